@@ -1,0 +1,83 @@
+#include "Game.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quindor {
+
+namespace {
+
+// a + b, or OverflowError naming the counter when the sum leaves the int32 range.
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const char* counter) {
+    std::int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        throw OverflowError(std::string("Overflow: ") + counter + " left its range");
+    }
+    return sum;
+}
+
+std::int32_t Quotient(const GameState& state) {
+    return state.participantCount / state.winnerCount;
+}
+
+}  // namespace
+
+std::int32_t EntrantsFor(float r) {
+    const double pick = std::floor(static_cast<double>(r) * kEntrantSpan + 1.0);
+    return static_cast<std::int32_t>(pick) + kEntrantBase;
+}
+
+std::int32_t PickFor(float r, std::int32_t q) {
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(r) * q + 1.0));
+}
+
+void SetStartAge(GameState& state, std::int16_t listPosition) {
+    if (listPosition < 0) {
+        throw std::invalid_argument("No age chosen: list position is negative");
+    }
+    // The list position is a 16-bit value and so is the sum.
+    if (listPosition > std::numeric_limits<std::int16_t>::max() - kLowestAge) {
+        throw OverflowError("Overflow: start age left the 16-bit range");
+    }
+    state.startAge = static_cast<std::int16_t>(listPosition + kLowestAge);
+}
+
+void NewGame(GameState& state, RandomSource& random, CalendarClock& clock,
+             const YieldToUi& yieldToUi) {
+    random.Reseed();
+    yieldToUi();
+    state.participantCount = EntrantsFor(random.NextSingle());
+    state.winnerCount = kWinnersPerYear;
+    state.currentYear = clock.CurrentCalendarYear();
+    state.currentAge = state.startAge;
+    state.moneySpent = 0;
+}
+
+Outcome PlayYear(const GameState& state, RandomSource& random, const YieldToUi& yieldToUi) {
+    if (state.winnerCount == 0) {
+        throw std::logic_error("PlayYear called before a game was started");
+    }
+    random.Reseed();
+    yieldToUi();
+    const std::int32_t firstPick = PickFor(random.NextSingle(), Quotient(state));
+    yieldToUi();
+    random.Reseed();
+    yieldToUi();
+    const std::int32_t secondPick = PickFor(random.NextSingle(), Quotient(state));
+    return firstPick == secondPick ? Outcome::Won : Outcome::Lost;
+}
+
+void AdvanceYear(GameState& state, RandomSource& random) {
+    const std::int32_t nextYear = CheckedAdd(state.currentYear, 1, "currentYear");
+    const std::int32_t nextAge = CheckedAdd(state.currentAge, 1, "currentAge");
+    const std::int32_t nextSpent = CheckedAdd(state.moneySpent, kFeePerYear, "moneySpent");
+
+    random.Reseed();
+    state.participantCount = EntrantsFor(random.NextSingle());
+    state.currentYear = nextYear;
+    state.winnerCount = kWinnersPerYear;
+    state.currentAge = nextAge;
+    state.moneySpent = nextSpent;
+}
+
+}  // namespace quindor

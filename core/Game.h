@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "GameState.h"
+#include "Services.h"
+
+namespace quindor {
+
+inline constexpr std::int32_t kLowestAge = 18;            // age at list position 0
+inline constexpr std::int32_t kAgeCount = 83;             // ages 18 … 100
+inline constexpr std::int32_t kEntrantBase = 5'000'000;
+inline constexpr std::int32_t kEntrantSpan = 5'000'000;
+inline constexpr std::int32_t kWinnersPerYear = 55'000;
+inline constexpr std::int32_t kFeePerYear = 64;           // dollars per lost year
+
+enum class Outcome { Won, Lost };
+
+// A counter left its range. The program cannot go on after it.
+class OverflowError : public std::overflow_error {
+public:
+    using std::overflow_error::overflow_error;
+};
+
+// Sets startAge from a 0-based age list position as a 16-bit sum.
+// Throws std::invalid_argument for a negative position, OverflowError above 32749.
+void SetStartAge(GameState& state, std::int16_t listPosition);
+
+// Starts a game at the present calendar year, at startAge, with nothing spent.
+void NewGame(GameState& state, RandomSource& random, CalendarClock& clock,
+             const YieldToUi& yieldToUi);
+
+// Draws the current year; never changes the state.
+// Throws std::logic_error when no game has started (winnerCount is 0).
+Outcome PlayYear(const GameState& state, RandomSource& random, const YieldToUi& yieldToUi);
+
+// Moves a lost game on by one year, one year of age and one fee.
+// Throws OverflowError, leaving the state untouched, when a counter would leave its range.
+void AdvanceYear(GameState& state, RandomSource& random);
+
+// Entrants for a draw r in [0, 1): 5,000,001 … 10,000,000.
+std::int32_t EntrantsFor(float r);
+
+// One pick in 1 … q for a draw r in [0, 1).
+std::int32_t PickFor(float r, std::int32_t q);
+
+}  // namespace quindor

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Plays the game under a private Xvfb the way a person would: choose an age,
+# press Set, play a few years, then close the window with its close box.
+# Usage: run-e2e.sh GAME SEND-WM-DELETE
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 GAME SEND-WM-DELETE" >&2
+    exit 2
+fi
+game=$1
+send_delete=$2
+
+readonly caption_pattern='^Quindor \(feel your real chance to win\)$'
+readonly win_pattern='^Congratulations!$'
+readonly reminder_pattern='^Important$'
+readonly width=603 height=262
+# The play button, in window coordinates.
+readonly play_x=296 play_y=181
+# Banner year and situation text; the play button stays out of it.
+readonly text_area=603x168+0+0
+readonly years_to_play=4
+readonly skip_status=77
+
+step() { echo "e2e: $*"; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-e2e.XXXXXX")
+xvfb_pid=
+game_pid=
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    if [[ -s $work/game.log ]]; then
+        echo "e2e: game output:" >&2
+        sed 's/^/    /' "$work/game.log" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    local status=$?
+    if [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop /usr/bin/import /usr/bin/compare /usr/bin/convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "e2e: SKIP: $tool is not installed" >&2
+        exit "$skip_status"
+    fi
+done
+[[ -x $game ]] || fail "game binary not found: $game"
+[[ -x $send_delete ]] || fail "close helper not found: $send_delete"
+
+# Running, and not just a zombie waiting to be reaped.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
+
+describe_status() {
+    local status=$1
+    if (( status > 128 )); then
+        echo "killed by signal $((status - 128)) (SIG$(kill -l $((status - 128)) 2>/dev/null || echo '?'))"
+    else
+        echo "exit status $status"
+    fi
+}
+
+game_status() {
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=
+    describe_status "$status"
+}
+
+require_game() {
+    running "$game_pid" || fail "the game ended $1: $(game_status)"
+}
+
+# --- private X server -----------------------------------------------------
+display=
+for (( n = 90; n < 190; n++ )); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for (( i = 0; i < 50; i++ )); do
+        running "$xvfb_pid" || break
+        # Another run may have taken the number at the same moment: the lock
+        # must hold our server's pid before we trust the display.
+        if [[ -r /tmp/.X$n-lock ]] && (( $(tr -d ' \n' </tmp/.X$n-lock) == xvfb_pid )) &&
+            xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            display=:$n
+            break 2
+        fi
+        sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+done
+[[ -n $display ]] || fail "could not start Xvfb on any display from :90 to :189"
+export DISPLAY=$display
+step "Xvfb answers on $DISPLAY (pid $xvfb_pid)"
+
+# --- start the game and find its window -----------------------------------
+QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+step "started $game (pid $game_pid)"
+
+window=
+for (( i = 0; i < 20; i++ )); do
+    require_game "before showing its window"
+    window=$(timeout 1 xdotool search --sync --onlyvisible --name "$caption_pattern" 2>/dev/null) || true
+    [[ -n $window ]] && break
+done
+[[ -n $window ]] || fail "no visible window captioned 'Quindor (feel your real chance to win)' within 20 s"
+(( $(wc -l <<<"$window") == 1 )) || fail "more than one game window: $(tr '\n' ' ' <<<"$window")"
+step "found the game window $window"
+
+# --- size and fixed-size hints ---------------------------------------------
+info=$(xwininfo -id "$window")
+got_width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+got_height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+[[ $got_width == "$width" && $got_height == "$height" ]] ||
+    fail "window is ${got_width}x${got_height}, expected ${width}x${height}"
+step "window is ${width}x${height}"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q "minimum size: $width by $height\$" <<<"$hints" ||
+    fail "minimum size is not $width by $height: $hints"
+grep -q "maximum size: $width by $height\$" <<<"$hints" ||
+    fail "maximum size is not $width by $height: $hints"
+step "WM_NORMAL_HINTS fix the size: minimum = maximum = $width by $height"
+
+# --- helpers on the live window ------------------------------------------------
+# Captures the text area of the window into a new file named by $shot_file.
+shot=0
+shot_file=
+capture() {
+    shot=$((shot + 1))
+    shot_file=$work/shot$shot.png
+    /usr/bin/import -window "$window" "$work/full.png" ||
+        fail "could not capture the window"
+    /usr/bin/convert "$work/full.png" -crop "$text_area" +repage "$shot_file"
+}
+
+# Pixels that differ between two captures.
+difference() {
+    local out
+    out=$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1) || true
+    awk '{ printf "%d\n", $1 }' <<<"$out"
+}
+
+# The first visible window whose name matches, or nothing.
+visible() {
+    { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n 1
+}
+
+answer_win() {
+    local box=$1
+    step "won a Green Card: answering Yes to play again"
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    for (( i = 0; i < 50; i++ )); do
+        [[ -z $(visible "$win_pattern") ]] && return 0
+        sleep 0.1
+    done
+    fail "the 'Congratulations!' box did not close after Return"
+}
+
+# Waits until the text area differs from BEFORE by more than a few pixels.
+wait_for_change() {
+    local before=$1 what=$2
+    for (( i = 0; i < 30; i++ )); do
+        require_game "while waiting for $what"
+        capture
+        (( $(difference "$before" "$shot_file") > 500 )) && return 0
+        sleep 0.1
+    done
+    fail "the window did not change after $what"
+}
+
+# --- choose an age and start ---------------------------------------------------
+xdotool windowfocus --sync "$window"
+capture
+age_panel=$shot_file
+xdotool key Down
+sleep 0.3
+xdotool key Tab
+sleep 0.2
+xdotool key space
+sleep 0.5
+require_game "after pressing Set"
+[[ -z $(visible "$reminder_pattern") ]] ||
+    fail "the game asked for an age: Down did not choose one"
+wait_for_change "$age_panel" "pressing Set"
+step "chose age 18 with the keyboard and pressed Set: the game panel shows"
+
+# --- play a few years --------------------------------------------------------
+# Rest the pointer on the button first so its hover look is not taken for a year.
+xdotool mousemove --window "$window" "$play_x" "$play_y"
+sleep 0.3
+capture
+last=$shot_file
+for (( year = 1; year <= years_to_play; year++ )); do
+    xdotool click 1
+    won=no
+    for (( i = 0; i < 30; i++ )); do
+        require_game "playing year $year"
+        box=$(visible "$win_pattern")
+        if [[ -n $box ]]; then
+            answer_win "$box"
+            won=yes
+            break
+        fi
+        capture
+        (( $(difference "$last" "$shot_file") > 500 )) && break
+        sleep 0.1
+    done
+    (( i < 30 )) || fail "clicking play did not play year $year"
+    capture
+    last=$shot_file
+    step "played year $year$([[ $won == yes ]] && echo ' (won, started again)')"
+    sleep 0.2
+done
+
+# --- still there ------------------------------------------------------------------
+require_game "after playing"
+xwininfo -id "$window" >/dev/null 2>&1 || fail "the game window $window is gone"
+[[ $(visible "$caption_pattern") == "$window" ]] || fail "the game window is no longer visible"
+step "game is running and its window is still shown"
+
+# --- close box -----------------------------------------------------------------
+DISPLAY=$display "$send_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+step "sent WM_DELETE_WINDOW"
+for (( i = 0; i < 100; i++ )); do
+    running "$game_pid" || break
+    sleep 0.1
+done
+running "$game_pid" && fail "the game still runs 10 s after WM_DELETE_WINDOW"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+(( status == 0 )) || fail "the game ended with $(describe_status "$status") after WM_DELETE_WINDOW"
+step "the game exited with status 0"
+step "PASS"

@@ -1,0 +1,498 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include "../core/Fakes.h"
+#include "MainFrm.h"
+#include "ModalAnswerer.h"
+
+namespace quindor {
+namespace {
+
+using testing::FixedClock;
+using testing::ModalAnswerer;
+using testing::ScriptedRandom;
+using testing::SeenBox;
+
+constexpr std::int32_t kYear = 2026;
+constexpr float kLastDraw = 1.0f - 0x1p-24f;
+// Two draws whose picks differ (lost) or agree (won), for any entrant count.
+const std::vector<float> kLosingPicks = {0.0f, kLastDraw};
+const std::vector<float> kWinningPicks = {0.5f, 0.5f};
+
+// Receives the addresses the window hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+// A window wired to scripted services. Yields dispatch events like the real
+// program and run an optional hook first.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override { Make(); }
+
+    void Make(std::int32_t year = kYear) {
+        window.reset();
+        clock = std::make_unique<FixedClock>(year);
+        window = std::make_unique<MainFrm>(WindowServices{
+            random, *clock,
+            [this] {
+                ++yields;
+                if (onYield) {
+                    onYield();
+                }
+                QCoreApplication::processEvents();
+            },
+            [this](int status) { endStatus = status; }});
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T>
+    T* Find(const char* name) {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+
+    void ChooseAge(int position) { Find<QComboBox>("ageCombo")->setCurrentIndex(position); }
+
+    void Click(const char* name) { QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton); }
+
+    // Chooses an age and presses Set; the entrant draw is scripted.
+    void StartAt(int position, float entrantDraw = 0.5f) {
+        ChooseAge(position);
+        random.Push({entrantDraw});
+        Click("ageCommand");
+    }
+
+    void PlayYear(const std::vector<float>& picksAndEntrants) {
+        random.Push(picksAndEntrants);
+        Click("play");
+    }
+
+    ScriptedRandom random;
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<MainFrm> window;
+    std::function<void()> onYield;
+    int yields = 0;
+    std::optional<int> endStatus;
+};
+
+struct ControlCase {
+    const char* name;
+    const char* kind;
+    const char* container;
+    QRect geometry;
+    const char* text;
+    const char* family;  // nullptr: the default font
+    double pointSize;    // the size asked for; fitting may only shrink it
+    bool bold;
+    std::optional<QColor> colour;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowControl : public Window, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(WindowControl, HasItsKindPlaceTextFontAndColour) {
+    const ControlCase& c = GetParam();
+    auto* control = Find<QWidget>(c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->inherits(c.kind)) << control->metaObject()->className();
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(c.container));
+    EXPECT_EQ(control->geometry(), c.geometry);
+
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        text = label->text();
+        EXPECT_TRUE(label->wordWrap());
+        EXPECT_FALSE(label->autoFillBackground()) << "labels are transparent";
+        EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        text = button->text();
+    } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        text = frame->title();
+        EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(240, 240, 240));
+    }
+    EXPECT_EQ(text, QString::fromLatin1(c.text));
+
+    const QFont font = control->font();
+    if (c.family != nullptr) {
+        EXPECT_EQ(font.family(), QString::fromLatin1(c.family));
+    } else {
+        EXPECT_EQ(font.family(), QApplication::font().family());
+    }
+    if (c.pointSize > 0) {
+        EXPECT_LE(font.pointSizeF(), c.pointSize);
+        EXPECT_GE(font.pointSizeF(), 6.5) << "still readable";
+    }
+    EXPECT_EQ(font.bold(), c.bold);
+    if (c.colour) {
+        EXPECT_EQ(control->palette().color(QPalette::WindowText), *c.colour);
+    }
+}
+
+const QColor kBlue(0, 0, 255);
+const char* const kPlayCaption =
+    "Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, WindowControl,
+    ::testing::Values(
+        ControlCase{"ageFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
+        ControlCase{"Label1", "QLabel", "ageFrame", {167, 73, 155, 19}, "Please select your age:",
+                    "Verdana", 9, false, {}},
+        ControlCase{"ageCombo", "QComboBox", "ageFrame", {318, 71, 44, 21}, "", nullptr, 9, false, {}},
+        ControlCase{"ageCommand", "QPushButton", "ageFrame", {366, 70, 59, 20}, "Set", nullptr, 9,
+                    false, {}},
+        ControlCase{"mainFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
+        ControlCase{"infoLabel", "QLabel", "mainFrame", {9, 15, 577, 59}, "", "Verdana", 9, false, {}},
+        ControlCase{"play", "QPushButton", "mainFrame", {86, 86, 415, 21}, kPlayCaption, nullptr, 9,
+                    false, {}},
+        ControlCase{"Frame1", "QGroupBox", "mainFrame", {9, 115, 577, 35}, "Status", nullptr, 0,
+                    false, {}},
+        ControlCase{"statusLabel", "QLabel", "Frame1", {7, 13, 562, 20}, "", "Verdana", 9, false, {}},
+        ControlCase{"currentYearLabel", "QLabel", "MainFrm", {381, 43, 97, 33}, "",
+                    "Times New Roman", 23.25, false, QColor(255, 255, 255)},
+        ControlCase{"korvalLabel", "quindor::ClickableLabel", "MainFrm", {3, 245, 57, 17},
+                    "KORVAL", "Verdana", 9.75, true, kBlue},
+        ControlCase{"authorLabel", "quindor::ClickableLabel", "MainFrm", {548, 245, 53, 17},
+                    "Author", "Verdana", 9.75, true, kBlue}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Window, IsAFixedSizeWindowWithCaptionIconAndCloseBoxOnly) {
+    EXPECT_EQ(window->objectName(), "MainFrm");
+    EXPECT_EQ(window->windowTitle(), "Quindor (feel your real chance to win)");
+    EXPECT_EQ(window->size(), QSize(603, 262));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(Find<QLabel>("currentYearLabel")->font().pointSizeF(), 23.25);
+
+    const QCursor cursor = Find<QLabel>("korvalLabel")->cursor();
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(12, 9));
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(Find<QLabel>("authorLabel")->cursor().hotSpot(), QPoint(12, 9));
+}
+
+TEST_F(Window, DrawsTheBannerUnscaledAndCutAtTheRightEdge) {
+    const QImage banner(QStringLiteral(":/assets/banner.jpg"));
+    ASSERT_EQ(banner.size(), QSize(720, 85));
+    const QImage shot = window->grab().toImage();
+    for (const QPoint p : {QPoint(0, 0), QPoint(40, 40), QPoint(300, 20), QPoint(602, 84)}) {
+        EXPECT_EQ(shot.pixelColor(p), banner.pixelColor(p)) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(shot.pixelColor(1, 255), QColor(240, 240, 240)) << "background below the panels";
+    EXPECT_EQ(shot.pixelColor(100, 150), QColor(240, 240, 240)) << "inside the age panel";
+}
+
+TEST_F(Window, StartsOnTheAgePanelWithNothingChosen) {
+    auto* combo = Find<QComboBox>("ageCombo");
+    EXPECT_TRUE(Find<QWidget>("ageFrame")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("mainFrame")->isVisible());
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_FALSE(combo->isEditable());
+    ASSERT_EQ(combo->count(), 83);
+    for (int i = 0; i < combo->count(); ++i) {
+        ASSERT_EQ(combo->itemText(i), QString::number(18 + i));
+    }
+    for (const char* label : {"currentYearLabel", "infoLabel", "statusLabel"}) {
+        EXPECT_TRUE(Text(label).isEmpty()) << label;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+}
+
+TEST_F(Window, FocusMovesFromTheAgeListToSetAndOnlyPlayTakesItInAGame) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("ageCommand"));
+    StartAt(0);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("play"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("play"));
+}
+
+TEST_F(Window, SetWithoutAnAgeRemindsEachTimeAndStaysOnTheAgePanel) {
+    ModalAnswerer answerer({QMessageBox::Ok, QMessageBox::Ok});
+    Click("ageCommand");
+    Click("ageCommand");
+
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    for (const SeenBox& box : answerer.Seen()) {
+        EXPECT_EQ(box.title, "Important");
+        EXPECT_EQ(box.text, "Please make your choice!");
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+    EXPECT_FALSE(answerer.TimedOut());
+    EXPECT_TRUE(Find<QWidget>("ageFrame")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("mainFrame")->isVisible());
+    EXPECT_EQ(window->State(), GameState{});
+}
+
+class AgeChoice : public Window, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(AgeChoice, StartsTheGameAtTheChosenAgeAndThePresentYear) {
+    const auto [position, age] = GetParam();
+    StartAt(position, 0.0f);
+
+    EXPECT_FALSE(Find<QWidget>("ageFrame")->isVisible());
+    EXPECT_TRUE(Find<QWidget>("mainFrame")->isVisible());
+    EXPECT_EQ(Text("currentYearLabel"), "2026");
+    EXPECT_EQ(Text("statusLabel"), "Please try to win USA Green Card.");
+    EXPECT_EQ(Text("infoLabel"),
+              QString("There are currently 5000001 participants in the USA Green Card lottery in "
+                      "the year 2026.\n"
+                      "There will be 55000 USA Green Card winners in the year 2026.\n"
+                      "In the year 2026 you will be %1 years old.\n"
+                      "You have spent $0 until now.")
+                  .arg(age));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, AgeChoice,
+                         ::testing::Values(std::pair{0, 18}, std::pair{82, 100}));
+
+TEST_F(Window, LostYearReportsThatYearAndShowsTheNextOne) {
+    StartAt(12);
+    PlayYear({0.0f, kLastDraw, kLastDraw});  // lost, then ten million entrants
+
+    EXPECT_EQ(Text("statusLabel"),
+              "Unfortunately you did not win the USA Green Card in the year 2026. Please try "
+              "again.");
+    EXPECT_EQ(Text("currentYearLabel"), "2027");
+    EXPECT_EQ(Text("infoLabel"),
+              "There are currently 10000000 participants in the USA Green Card lottery in the "
+              "year 2027.\n"
+              "There will be 55000 USA Green Card winners in the year 2027.\n"
+              "In the year 2027 you will be 31 years old.\n"
+              "You have spent $64 until now.");
+    EXPECT_EQ(yields, 1 + 3) << "one in the new game, three in the draw";
+}
+
+TEST_F(Window, WonYearAnsweredYesStartsAgainFromThePresentYearAndAge) {
+    StartAt(22);
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    ASSERT_EQ(Text("currentYearLabel"), "2028");
+
+    ModalAnswerer answerer({QMessageBox::Yes});
+    PlayYear({0.5f, 0.5f, 0.0f});  // won; the new game draws 5000001 entrants
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].title, "Congratulations!");
+    EXPECT_EQ(answerer.Seen()[0].text,
+              "You win USA Green Card!\nNow is the year 2028.\nYou are now 42 years old.\n"
+              "Do you want to play again?");
+    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(answerer.Seen()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+
+    EXPECT_EQ(Text("currentYearLabel"), "2026");
+    EXPECT_EQ(Text("statusLabel"), "Please try to win USA Green Card.");
+    EXPECT_TRUE(Text("infoLabel").endsWith("In the year 2026 you will be 40 years old.\n"
+                                           "You have spent $0 until now."));
+    EXPECT_TRUE(Find<QWidget>("mainFrame")->isVisible());
+    EXPECT_FALSE(Find<QWidget>("ageFrame")->isVisible());
+    EXPECT_FALSE(endStatus.has_value());
+}
+
+TEST_F(Window, WonYearAnsweredNoEndsTheProcessAtOnceWithSuccess) {
+    StartAt(0);
+    ModalAnswerer answerer({QMessageBox::No, QMessageBox::Ok});
+    PlayYear(kWinningPicks);
+    Click("play");  // anything after the end is not handled
+
+    EXPECT_EQ(endStatus, 0);
+    EXPECT_EQ(answerer.Seen().size(), 1u) << "no further dialog";
+    EXPECT_EQ(Text("statusLabel"), "Please try to win USA Green Card.");
+}
+
+TEST_F(Window, LinkLabelsHandTheirAddressesToTheDesktop) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("http", &catcher, "Open");
+    QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
+    Click("korvalLabel");
+    Click("authorLabel");
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("mailto");
+
+    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl("http://www.korval.example/"),
+                                           QUrl("mailto:author@korval.example")}));
+    EXPECT_EQ(window->Link(QStringLiteral("http://www.korval.example/")), 0)
+        << "no handler left: opening fails";
+}
+
+TEST_F(Window, FailingLinkShowsNothingAndChangesNothing) {
+    std::optional<bool> modalShown;
+    QTimer::singleShot(0, [&] { modalShown = QApplication::activeModalWidget() != nullptr; });
+    Click("korvalLabel");
+    Click("authorLabel");
+    QTest::qWait(20);
+
+    EXPECT_EQ(modalShown, false);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
+              1);
+    EXPECT_TRUE(Find<QWidget>("ageFrame")->isVisible());
+    EXPECT_FALSE(endStatus.has_value());
+}
+
+// Posts a real click on the button, to be dispatched by the next yield.
+void PostClick(QWidget* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                        Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                        global, Qt::LeftButton, Qt::NoButton, {}));
+}
+
+TEST_F(Window, PlayClickDuringADrawIsPlayedAsItsOwnYearAfterwards) {
+    StartAt(10);
+    int depth = 0;
+    int deepest = 0;
+    bool posted = false;
+    onYield = [&] {
+        deepest = std::max(deepest, depth);
+        if (!posted) {
+            posted = true;
+            PostClick(Find<QWidget>("play"));
+        }
+    };
+    // Two lost years, each followed by its entrant draw.
+    random.Push({0.0f, kLastDraw, 0.5f, 0.0f, kLastDraw, 0.5f});
+    QObject::connect(Find<QPushButton>("play"), &QPushButton::clicked, [&] { ++depth; });
+    Click("play");
+
+    EXPECT_EQ(Text("currentYearLabel"), "2028");
+    EXPECT_EQ(Text("statusLabel"),
+              "Unfortunately you did not win the USA Green Card in the year 2027. Please try "
+              "again.");
+    EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $128 until now."));
+    EXPECT_EQ(yields, 1 + 3 + 3) << "two whole draws, one after the other";
+}
+
+TEST_F(Window, PlayClickDuringTheFirstNewGameWaitsForTheGame) {
+    ChooseAge(0);
+    onYield = [&] {
+        onYield = nullptr;
+        PostClick(Find<QWidget>("play"));
+    };
+    random.Push({0.5f, 0.0f, kLastDraw, 0.5f});
+    Click("ageCommand");
+
+    EXPECT_FALSE(endStatus.has_value()) << "no draw on the empty state";
+    EXPECT_EQ(Text("currentYearLabel"), "2027");
+    EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $64 until now."));
+}
+
+TEST_F(Window, PlayClickDuringAWonYearIsPlayedInTheNewGame) {
+    StartAt(0);
+    onYield = [&] {
+        onYield = nullptr;
+        PostClick(Find<QWidget>("play"));
+    };
+    ModalAnswerer answerer({QMessageBox::Yes});
+    // Won; the new game draws its entrants; then the waiting click loses a year.
+    random.Push({0.5f, 0.5f, 0.0f, 0.0f, kLastDraw, 0.5f});
+    Click("play");
+
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(yields, 1 + 3 + 1 + 3);
+    EXPECT_EQ(Text("currentYearLabel"), "2027");
+    EXPECT_TRUE(Text("infoLabel").endsWith("19 years old.\nYou have spent $64 until now."))
+        << Text("infoLabel").toStdString();
+}
+
+TEST_F(Window, OverflowIsReportedAsFatalAndEndsWithFailure) {
+    Make(std::numeric_limits<std::int32_t>::max());
+    StartAt(0);
+    ModalAnswerer answerer({QMessageBox::Ok});
+    ::testing::internal::CaptureStderr();
+    PlayYear(kLosingPicks);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(endStatus, 1);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(answerer.Seen()[0].text.contains("Overflow")) << answerer.Seen()[0].text.toStdString();
+    EXPECT_NE(stderrText.find("Overflow"), std::string::npos) << stderrText;
+}
+
+TEST_F(Window, YearDigitsAreWhiteOverTheBanner) {
+    const QRect yearRect(381, 43, 97, 33);
+    const QImage before = window->grab(yearRect).toImage();
+    StartAt(0);
+    const QImage after = window->grab(yearRect).toImage();
+
+    int white = 0;
+    int unchanged = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const QColor c = after.pixelColor(x, y);
+            white += (c.red() > 240 && c.green() > 240 && c.blue() > 240) ? 1 : 0;
+            unchanged += after.pixel(x, y) == before.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 60) << "the digits are drawn in white";
+    EXPECT_GT(unchanged, after.width() * after.height() / 2)
+        << "around the digits the banner shows through";
+    const QColor corner = after.pixelColor(after.width() - 1, after.height() - 1);
+    EXPECT_LT(corner.lightness(), 128) << "the banner behind the year is dark";
+}
+
+// Every text the window can show fits whole in its control.
+TEST_F(Window, EveryTextFitsItsControl) {
+    StartAt(82);
+    PlayYear({0.0f, kLastDraw, kLastDraw});  // ten million entrants, age 101
+
+    for (const char* name :
+         {"Label1", "infoLabel", "statusLabel", "currentYearLabel", "korvalLabel", "authorLabel"}) {
+        auto* label = Find<QLabel>(name);
+        const QRect box = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, box.width(), 1000), int(label->alignment()) | Qt::TextWordWrap,
+            label->text());
+        EXPECT_LE(needed.width(), box.width()) << name;
+        if (std::string_view(name) != "currentYearLabel") {  // digits have no descent to clip
+            EXPECT_LE(needed.height(), box.height()) << name;
+        }
+        EXPECT_LE(label->heightForWidth(box.width()), box.height() + 3) << name;
+    }
+    const QFontMetrics info = Find<QLabel>("infoLabel")->fontMetrics();
+    EXPECT_LT(info.boundingRect(QRect(0, 0, 577, 1000), Qt::TextWordWrap, Text("infoLabel")).height(),
+              5 * info.lineSpacing())
+        << "four lines, none wrapped";
+    auto* play = Find<QPushButton>("play");
+    EXPECT_LE(play->sizeHint().width(), play->width());
+    EXPECT_LE(play->fontMetrics().height(), play->height());
+}
+
+}  // namespace
+}  // namespace quindor
+
+#include "MainFrmTest.moc"

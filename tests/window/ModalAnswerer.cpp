@@ -1,0 +1,39 @@
+#include "ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace quindor::testing {
+
+ModalAnswerer::ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, int timeoutMs)
+    : answers_(std::move(answers)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
+    poll_.start(10);
+    timeout_.setSingleShot(true);
+    QObject::connect(&timeout_, &QTimer::timeout, [this] {
+        timedOut_ = true;
+        // Only ever touch the box while it is the active modal widget.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+        }
+    });
+    timeout_.start(timeoutMs);
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+void ModalAnswerer::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || seen_.size() >= answers_.size()) {
+        return;
+    }
+    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+    QAbstractButton* button = box->button(answers_[seen_.size() - 1]);
+    if (button != nullptr) {
+        button->click();
+    } else {
+        box->reject();
+    }
+}
+
+}  // namespace quindor::testing

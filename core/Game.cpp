@@ -16,9 +16,7 @@ std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const char* counter) {
     return sum;
 }
 
-std::int32_t Quotient(const GameState& state) {
-    return state.participantCount / state.winnerCount;
-}
+std::int32_t Quotient(const GameState& state) { return state.participantCount / state.winnerCount; }
 
 }  // namespace
 

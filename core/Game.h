@@ -8,12 +8,12 @@
 
 namespace quindor {
 
-inline constexpr std::int32_t kLowestAge = 18;            // age at list position 0
-inline constexpr std::int32_t kAgeCount = 83;             // ages 18 … 100
+inline constexpr std::int32_t kLowestAge = 18;  // age at list position 0
+inline constexpr std::int32_t kAgeCount = 83;   // ages 18 … 100
 inline constexpr std::int32_t kEntrantBase = 5'000'000;
 inline constexpr std::int32_t kEntrantSpan = 5'000'000;
 inline constexpr std::int32_t kWinnersPerYear = 55'000;
-inline constexpr std::int32_t kFeePerYear = 64;           // dollars per lost year
+inline constexpr std::int32_t kFeePerYear = 64;  // dollars per lost year
 
 enum class Outcome { Won, Lost };
 

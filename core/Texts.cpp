@@ -32,20 +32,16 @@ std::string SituationText(const GameState& state) {
     return Lines({
         "There are currently " + NumberText(state.participantCount) +
             " participants in the USA Green Card lottery in the year " + year + ".",
-        "There will be " + NumberText(state.winnerCount) +
-            " USA Green Card winners in the year " + year + ".",
+        "There will be " + NumberText(state.winnerCount) + " USA Green Card winners in the year " +
+            year + ".",
         "In the year " + year + " you will be " + NumberText(state.currentAge) + " years old.",
         "You have spent $" + NumberText(state.moneySpent) + " until now.",
     });
 }
 
-std::string YearText(const GameState& state) {
-    return NumberText(state.currentYear);
-}
+std::string YearText(const GameState& state) { return NumberText(state.currentYear); }
 
-std::string StartStatusText() {
-    return std::string(kStartStatusText);
-}
+std::string StartStatusText() { return std::string(kStartStatusText); }
 
 std::string LossStatusText(std::int32_t lostYear) {
     return "Unfortunately you did not win the USA Green Card in the year " + NumberText(lostYear) +
@@ -61,16 +57,10 @@ std::string WinMessageText(const GameState& state) {
     });
 }
 
-std::string WinMessageTitle() {
-    return std::string(kWinTitle);
-}
+std::string WinMessageTitle() { return std::string(kWinTitle); }
 
-std::string ChoiceReminderText() {
-    return std::string(kChoiceReminderText);
-}
+std::string ChoiceReminderText() { return std::string(kChoiceReminderText); }
 
-std::string ChoiceReminderTitle() {
-    return std::string(kChoiceReminderTitle);
-}
+std::string ChoiceReminderTitle() { return std::string(kChoiceReminderTitle); }
 
 }  // namespace quindor

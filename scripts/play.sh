@@ -7,9 +7,8 @@ scripts/install-deps.sh play
 cmake --preset release
 cmake --build --preset release
 
-game=build/release/ui/quindor
-if [[ ! -x $game ]]; then
-    echo "The game core is built; the window is not there yet." >&2
-    exit 0
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    echo "Built build/release/ui/quindor, but there is no desktop to show it on (DISPLAY is not set)." >&2
+    exit 1
 fi
-exec "$game"
+exec build/release/ui/quindor

@@ -186,7 +186,8 @@ void MainFrm::BuildControls() {
     play_ = new QPushButton(QString::fromLatin1(window::kPlayCaption), mainFrame_);
     play_->setObjectName(QStringLiteral("play"));
     play_->setGeometry(kPlayRect);
-    frame1_ = MakeFrame(mainFrame_, "Frame1", kFrame1Rect, QString::fromLatin1(window::kStatusCaption));
+    frame1_ =
+        MakeFrame(mainFrame_, "Frame1", kFrame1Rect, QString::fromLatin1(window::kStatusCaption));
     statusLabel_ = MakeLabel(frame1_, "statusLabel", kStatusLabelRect, labelFont);
     statusLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     infoLabel_ = MakeLabel(mainFrame_, "infoLabel", kInfoLabelRect, labelFont);
@@ -214,8 +215,8 @@ void MainFrm::BuildControls() {
     korvalLabel_->setObjectName(QStringLiteral("korvalLabel"));
     authorLabel_ = new ClickableLabel(QString::fromLatin1(window::kAuthorCaption), this);
     authorLabel_->setObjectName(QStringLiteral("authorLabel"));
-    for (const auto& [label, rect] : {std::pair{korvalLabel_, kKorvalLabelRect},
-                                      std::pair{authorLabel_, kAuthorLabelRect}}) {
+    for (const auto& [label, rect] :
+         {std::pair{korvalLabel_, kKorvalLabelRect}, std::pair{authorLabel_, kAuthorLabelRect}}) {
         label->setGeometry(rect);
         label->setFont(linkFont);
         label->setPalette(blue);
@@ -311,13 +312,9 @@ void MainFrm::OnPlayClicked() {
     });
 }
 
-void MainFrm::OnKorvalLabelClicked() {
-    Link(QString::fromLatin1(window::kKorvalAddress));
-}
+void MainFrm::OnKorvalLabelClicked() { Link(QString::fromLatin1(window::kKorvalAddress)); }
 
-void MainFrm::OnAuthorLabelClicked() {
-    Link(QString::fromLatin1(window::kAuthorAddress));
-}
+void MainFrm::OnAuthorLabelClicked() { Link(QString::fromLatin1(window::kAuthorAddress)); }
 
 std::int32_t MainFrm::Link(const QString& address) {
     return QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)) ? 1 : 0;
@@ -373,8 +370,9 @@ void MainFrm::Guarded(const std::function<void()>& body) {
 
 void MainFrm::Fatal(const QString& report) {
     std::fprintf(stderr, "%s %s\n", window::kFatalIntro, report.toLocal8Bit().constData());
-    QMessageBox::critical(this, QString::fromLatin1(window::kFatalTitle),
-                          QString::fromLatin1(window::kFatalIntro) + QStringLiteral("\n\n") + report);
+    QMessageBox::critical(
+        this, QString::fromLatin1(window::kFatalTitle),
+        QString::fromLatin1(window::kFatalIntro) + QStringLiteral("\n\n") + report);
     End(EXIT_FAILURE);
 }
 

@@ -66,9 +66,9 @@ private:
 
     WindowServices services_;
     GameState state_;
-    bool busy_ = false;       // a draw or a start-game is running
-    int deferredPlays_ = 0;   // play clicks that arrived while busy
-    bool ended_ = false;      // the process has been told to end
+    bool busy_ = false;      // a draw or a start-game is running
+    int deferredPlays_ = 0;  // play clicks that arrived while busy
+    bool ended_ = false;     // the process has been told to end
 
     QPixmap banner_;
     QGroupBox* ageFrame_ = nullptr;

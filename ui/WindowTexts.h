@@ -17,6 +17,7 @@ inline constexpr char kKorvalAddress[] = "http://www.korval.example/";
 inline constexpr char kAuthorAddress[] = "mailto:author@korval.example";
 
 inline constexpr char kFatalTitle[] = "Quindor";
-inline constexpr char kFatalIntro[] = "Quindor has met an error it cannot recover from and will close.";
+inline constexpr char kFatalIntro[] =
+    "Quindor has met an error it cannot recover from and will close.";
 
 }  // namespace quindor::window

@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
 
     quindor::ClockSeededRandom random;
     quindor::LocalCalendarClock clock;
-    quindor::MainFrm window({random, clock, quindor::DispatchPendingEvents(),
-                             quindor::ExitImmediately()});
+    quindor::MainFrm window(
+        {random, clock, quindor::DispatchPendingEvents(), quindor::ExitImmediately()});
     window.show();
     return QApplication::exec();
 }

@@ -77,8 +77,8 @@ TEST(PlayYear, ReseedsYieldsAndDrawsInOrder) {
 
     PlayYear(state, random, [&] { log.push_back("yield"); });
 
-    EXPECT_EQ(log, (std::vector<std::string>{"reseed", "yield", "draw", "yield", "reseed",
-                                             "yield", "draw"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"reseed", "yield", "draw", "yield", "reseed", "yield",
+                                             "draw"}));
 }
 
 struct PlayCase {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlayYearOutcome,
     ::testing::Values(
         PlayCase{"SameDraw", 0.5f, 0.25f, 0.25f, Outcome::Won},
-        PlayCase{"BothFirstPick", 0.0f, 0.0f, 0.005f, Outcome::Won},           // q=90: both 1
+        PlayCase{"BothFirstPick", 0.0f, 0.0f, 0.005f, Outcome::Won},  // q=90: both 1
         PlayCase{"NeighbourBuckets", 0.0f, 0.0f, 1.0f / 90 + 1e-6f, Outcome::Lost},
         PlayCase{"BothLastPick", 0.0f, kLargestBelowOne, 0.995f, Outcome::Won},  // both 90
         PlayCase{"FarApart", kLargestBelowOne, 0.0f, kLargestBelowOne, Outcome::Lost}),
@@ -130,8 +130,8 @@ TEST(AdvanceYear, LostYearsAdvanceYearAgeAndSpend) {
     AdvanceYear(state, random);
 
     EXPECT_EQ(state, (GameState{10'000'000, 55'000, 2029, 33, 30, 192}));
-    EXPECT_EQ(log, (std::vector<std::string>{"reseed", "draw", "reseed", "draw", "reseed",
-                                             "draw"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"reseed", "draw", "reseed", "draw", "reseed", "draw"}));
 }
 
 TEST(NewGame, AfterAWinRestartsAtThePresentYearAndTheStartAge) {

@@ -20,9 +20,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(PlayerText, MatchesByteForByte) {
-    EXPECT_EQ(GetParam().actual, GetParam().expected);
-}
+TEST_P(PlayerText, MatchesByteForByte) { EXPECT_EQ(GetParam().actual, GetParam().expected); }
 
 const GameState kFreshGame{10'000'000, 55'000, 2026, 18, 18, 0};
 const GameState kLaterGame{5'000'001, 55'000, 2031, 47, 42, 320};
@@ -62,7 +60,8 @@ TEST(PlayerTextLocale, NumbersStayPlainDigitsUnderAGroupingLocale) {
         char do_thousands_sep() const override { return ','; }
         std::string do_grouping() const override { return "\3"; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new Grouping));
     const char* cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be absent; harmless then
     (void)cLocale;
 

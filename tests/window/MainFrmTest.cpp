@@ -51,16 +51,16 @@ protected:
     void Make(std::int32_t year = kYear) {
         window.reset();
         clock = std::make_unique<FixedClock>(year);
-        window = std::make_unique<MainFrm>(WindowServices{
-            random, *clock,
-            [this] {
-                ++yields;
-                if (onYield) {
-                    onYield();
-                }
-                QCoreApplication::processEvents();
-            },
-            [this](int status) { endStatus = status; }});
+        window =
+            std::make_unique<MainFrm>(WindowServices{random, *clock,
+                                                     [this] {
+                                                         ++yields;
+                                                         if (onYield) {
+                                                             onYield();
+                                                         }
+                                                         QCoreApplication::processEvents();
+                                                     },
+                                                     [this](int status) { endStatus = status; }});
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -160,25 +160,72 @@ const char* const kPlayCaption =
 INSTANTIATE_TEST_SUITE_P(
     Layout, WindowControl,
     ::testing::Values(
-        ControlCase{"ageFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
-        ControlCase{"Label1", "QLabel", "ageFrame", {167, 73, 155, 19}, "Please select your age:",
-                    "Verdana", 9, false, {}},
-        ControlCase{"ageCombo", "QComboBox", "ageFrame", {318, 71, 44, 21}, "", nullptr, 9, false, {}},
-        ControlCase{"ageCommand", "QPushButton", "ageFrame", {366, 70, 59, 20}, "Set", nullptr, 9,
-                    false, {}},
-        ControlCase{"mainFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
-        ControlCase{"infoLabel", "QLabel", "mainFrame", {9, 15, 577, 59}, "", "Verdana", 9, false, {}},
-        ControlCase{"play", "QPushButton", "mainFrame", {86, 86, 415, 21}, kPlayCaption, nullptr, 9,
-                    false, {}},
-        ControlCase{"Frame1", "QGroupBox", "mainFrame", {9, 115, 577, 35}, "Status", nullptr, 0,
-                    false, {}},
-        ControlCase{"statusLabel", "QLabel", "Frame1", {7, 13, 562, 20}, "", "Verdana", 9, false, {}},
-        ControlCase{"currentYearLabel", "QLabel", "MainFrm", {381, 43, 97, 33}, "",
-                    "Times New Roman", 23.25, false, QColor(255, 255, 255)},
-        ControlCase{"korvalLabel", "quindor::ClickableLabel", "MainFrm", {3, 245, 57, 17},
-                    "KORVAL", "Verdana", 9.75, true, kBlue},
-        ControlCase{"authorLabel", "quindor::ClickableLabel", "MainFrm", {548, 245, 53, 17},
-                    "Author", "Verdana", 9.75, true, kBlue}),
+        ControlCase{
+            "ageFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
+        ControlCase{"Label1",
+                    "QLabel",
+                    "ageFrame",
+                    {167, 73, 155, 19},
+                    "Please select your age:",
+                    "Verdana",
+                    9,
+                    false,
+                    {}},
+        ControlCase{
+            "ageCombo", "QComboBox", "ageFrame", {318, 71, 44, 21}, "", nullptr, 9, false, {}},
+        ControlCase{"ageCommand",
+                    "QPushButton",
+                    "ageFrame",
+                    {366, 70, 59, 20},
+                    "Set",
+                    nullptr,
+                    9,
+                    false,
+                    {}},
+        ControlCase{
+            "mainFrame", "QGroupBox", "MainFrm", {3, 85, 596, 162}, "", nullptr, 0, false, {}},
+        ControlCase{
+            "infoLabel", "QLabel", "mainFrame", {9, 15, 577, 59}, "", "Verdana", 9, false, {}},
+        ControlCase{"play",
+                    "QPushButton",
+                    "mainFrame",
+                    {86, 86, 415, 21},
+                    kPlayCaption,
+                    nullptr,
+                    9,
+                    false,
+                    {}},
+        ControlCase{
+            "Frame1", "QGroupBox", "mainFrame", {9, 115, 577, 35}, "Status", nullptr, 0, false, {}},
+        ControlCase{
+            "statusLabel", "QLabel", "Frame1", {7, 13, 562, 20}, "", "Verdana", 9, false, {}},
+        ControlCase{"currentYearLabel",
+                    "QLabel",
+                    "MainFrm",
+                    {381, 43, 97, 33},
+                    "",
+                    "Times New Roman",
+                    23.25,
+                    false,
+                    QColor(255, 255, 255)},
+        ControlCase{"korvalLabel",
+                    "quindor::ClickableLabel",
+                    "MainFrm",
+                    {3, 245, 57, 17},
+                    "KORVAL",
+                    "Verdana",
+                    9.75,
+                    true,
+                    kBlue},
+        ControlCase{"authorLabel",
+                    "quindor::ClickableLabel",
+                    "MainFrm",
+                    {548, 245, 53, 17},
+                    "Author",
+                    "Verdana",
+                    9.75,
+                    true,
+                    kBlue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, IsAFixedSizeWindowWithCaptionIconAndCloseBoxOnly) {
@@ -313,8 +360,9 @@ TEST_F(Window, WonYearAnsweredYesStartsAgainFromThePresentYearAndAge) {
 
     EXPECT_EQ(Text("currentYearLabel"), "2026");
     EXPECT_EQ(Text("statusLabel"), "Please try to win USA Green Card.");
-    EXPECT_TRUE(Text("infoLabel").endsWith("In the year 2026 you will be 40 years old.\n"
-                                           "You have spent $0 until now."));
+    EXPECT_TRUE(Text("infoLabel")
+                    .endsWith("In the year 2026 you will be 40 years old.\n"
+                              "You have spent $0 until now."));
     EXPECT_TRUE(Find<QWidget>("mainFrame")->isVisible());
     EXPECT_FALSE(Find<QWidget>("ageFrame")->isVisible());
     EXPECT_FALSE(endStatus.has_value());
@@ -355,8 +403,9 @@ TEST_F(Window, FailingLinkShowsNothingAndChangesNothing) {
 
     EXPECT_EQ(modalShown, false);
     const QWidgetList windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }),
+        1);
     EXPECT_TRUE(Find<QWidget>("ageFrame")->isVisible());
     EXPECT_FALSE(endStatus.has_value());
 }
@@ -367,8 +416,8 @@ void PostClick(QWidget* button) {
     const QPointF global = button->mapToGlobal(centre);
     QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
                                                         Qt::LeftButton, Qt::LeftButton, {}));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                                        global, Qt::LeftButton, Qt::NoButton, {}));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                        Qt::LeftButton, Qt::NoButton, {}));
 }
 
 TEST_F(Window, PlayClickDuringADrawIsPlayedAsItsOwnYearAfterwards) {
@@ -439,7 +488,8 @@ TEST_F(Window, OverflowIsReportedAsFatalAndEndsWithFailure) {
     EXPECT_EQ(endStatus, 1);
     ASSERT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(answerer.Seen()[0].text.contains("Overflow")) << answerer.Seen()[0].text.toStdString();
+    EXPECT_TRUE(answerer.Seen()[0].text.contains("Overflow"))
+        << answerer.Seen()[0].text.toStdString();
     EXPECT_NE(stderrText.find("Overflow"), std::string::npos) << stderrText;
 }
 
@@ -484,8 +534,9 @@ TEST_F(Window, EveryTextFitsItsControl) {
         EXPECT_LE(label->heightForWidth(box.width()), box.height() + 3) << name;
     }
     const QFontMetrics info = Find<QLabel>("infoLabel")->fontMetrics();
-    EXPECT_LT(info.boundingRect(QRect(0, 0, 577, 1000), Qt::TextWordWrap, Text("infoLabel")).height(),
-              5 * info.lineSpacing())
+    EXPECT_LT(
+        info.boundingRect(QRect(0, 0, 577, 1000), Qt::TextWordWrap, Text("infoLabel")).height(),
+        5 * info.lineSpacing())
         << "four lines, none wrapped";
     auto* play = Find<QPushButton>("play");
     EXPECT_LE(play->sizeHint().width(), play->width());

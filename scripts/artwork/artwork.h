@@ -4,6 +4,6 @@
 #include <QString>
 
 // Each writer saves one file into `dir` and returns false on failure.
-bool writeBanner(const QString &dir);
-bool writeFlagIcon(const QString &dir);
-bool writeHandCursor(const QString &dir);
+bool writeBanner(const QString& dir);
+bool writeFlagIcon(const QString& dir);
+bool writeHandCursor(const QString& dir);

@@ -41,14 +41,13 @@ const QColor DarkGold(128, 92, 28);
 constexpr double WaveLength = 260.0;
 constexpr double WavePhase = 0.8;
 constexpr double WaveHeight = 2.4;
-constexpr double Margin = 8.0;   // extra cloth above and below the strip
-constexpr int FlatScale = 4;     // flat flag is drawn this much larger
+constexpr double Margin = 8.0;  // extra cloth above and below the strip
+constexpr int FlatScale = 4;    // flat flag is drawn this much larger
 constexpr double CantonWidth = 316.0;
 
 // Outline of text[from, from + length) as Qt lays out the whole string,
 // so kerning matches what a label in the window would show. Baseline at y = 0.
-QPainterPath layoutPath(const QFont &font, const QString &text, int from = 0, int length = -1)
-{
+QPainterPath layoutPath(const QFont& font, const QString& text, int from = 0, int length = -1) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -57,12 +56,13 @@ QPainterPath layoutPath(const QFont &font, const QString &text, int from = 0, in
 
     QPainterPath path;
     const auto runs = length < 0 ? layout.glyphRuns() : layout.glyphRuns(from, length);
-    for (const QGlyphRun &run : runs) {
+    for (const QGlyphRun& run : runs) {
         const QRawFont raw = run.rawFont();
         const auto glyphs = run.glyphIndexes();
         const auto positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            path.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i] - QPointF(0, line.ascent())));
+            path.addPath(
+                raw.pathForGlyph(glyphs[i]).translated(positions[i] - QPointF(0, line.ascent())));
     }
     return path;
 }
@@ -70,8 +70,7 @@ QPainterPath layoutPath(const QFont &font, const QString &text, int from = 0, in
 double stripeHeight() { return Height / 13.0; }
 
 // The unwaved flag: stripes repeat past the top and bottom edges.
-QImage flatFlag()
-{
+QImage flatFlag() {
     const int s = FlatScale;
     QImage flat(Width * s, int((Height + 2 * Margin) * s), QImage::Format_ARGB32_Premultiplied);
     flat.fill(FlagWhite);
@@ -83,8 +82,7 @@ QImage flatFlag()
 
     const double sh = stripeHeight();
     for (int i = -2; i < 15; ++i) {
-        if (i % 2 == 0)
-            p.fillRect(QRectF(0, i * sh, Width, sh), FlagRed);
+        if (i % 2 == 0) p.fillRect(QRectF(0, i * sh, Width, sh), FlagRed);
     }
 
     const double cantonHeight = 7 * sh;
@@ -106,16 +104,16 @@ QImage flatFlag()
 
 double waveAngle(double x) { return 2 * M_PI * x / WaveLength + WavePhase; }
 
-void paintBackground(QPainter &p)
-{
+void paintBackground(QPainter& p) {
     const QImage flat = flatFlag();
-    const QImage cloth = warp(flat, QSize(Width, Height), 4, [](QPointF at) -> std::optional<WarpSample> {
-        const double a = waveAngle(at.x());
-        const double fy = at.y() - WaveHeight * std::sin(a) + Margin;
-        // Folds facing up catch the light.
-        const double light = 1.0 + 0.16 * std::cos(a);
-        return WarpSample{QPointF(at.x() * FlatScale, fy * FlatScale), light};
-    });
+    const QImage cloth =
+        warp(flat, QSize(Width, Height), 4, [](QPointF at) -> std::optional<WarpSample> {
+            const double a = waveAngle(at.x());
+            const double fy = at.y() - WaveHeight * std::sin(a) + Margin;
+            // Folds facing up catch the light.
+            const double light = 1.0 + 0.16 * std::cos(a);
+            return WarpSample{QPointF(at.x() * FlatScale, fy * FlatScale), light};
+        });
     p.drawImage(0, 0, cloth);
 
     // Tone the cloth down so white lettering reads; lighter towards the right.
@@ -141,8 +139,7 @@ void paintBackground(QPainter &p)
 }
 
 // Draws a white path with a soft dark shadow and a thin dark rim.
-void paintLettering(QPainter &p, const QPainterPath &path, QImage *inkOnly)
-{
+void paintLettering(QPainter& p, const QPainterPath& path, QImage* inkOnly) {
     QImage shadow(Width, Height, QImage::Format_ARGB32_Premultiplied);
     shadow.fill(Qt::transparent);
     {
@@ -173,8 +170,7 @@ void paintLettering(QPainter &p, const QPainterPath &path, QImage *inkOnly)
     }
 }
 
-void paintEmblem(QPainter &p, QPointF c, double r)
-{
+void paintEmblem(QPainter& p, QPointF c, double r) {
     p.save();
     p.setPen(Qt::NoPen);
 
@@ -256,8 +252,7 @@ void paintEmblem(QPainter &p, QPointF c, double r)
     p.restore();
 }
 
-void paintBrand(QPainter &p, QPointF centre, double baseline)
-{
+void paintBrand(QPainter& p, QPointF centre, double baseline) {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(10);
     f.setBold(true);
@@ -273,20 +268,19 @@ void paintBrand(QPainter &p, QPointF centre, double baseline)
     p.drawPath(path);
 }
 
-void report(const char *what, const QRectF &r)
-{
-    std::printf("  %-22s x %.2f .. %.2f   y %.2f .. %.2f\n", what, r.left(), r.right(), r.top(), r.bottom());
+void report(const char* what, const QRectF& r) {
+    std::printf("  %-22s x %.2f .. %.2f   y %.2f .. %.2f\n", what, r.left(), r.right(), r.top(),
+                r.bottom());
 }
 
-void reportPixels(const char *what, const QRect &r)
-{
-    std::printf("  %-22s columns %d .. %d   rows %d .. %d\n", what, r.left(), r.right(), r.top(), r.bottom());
+void reportPixels(const char* what, const QRect& r) {
+    std::printf("  %-22s columns %d .. %d   rows %d .. %d\n", what, r.left(), r.right(), r.top(),
+                r.bottom());
 }
 
-} // namespace
+}  // namespace
 
-bool writeBanner(const QString &dir)
-{
+bool writeBanner(const QString& dir) {
     QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -303,12 +297,14 @@ bool writeBanner(const QString &dir)
     year.translate(shift);
 
     // Line 1 spans from line 2's left edge to where the year digits end.
-    const double digitsRight = YearLabelX + QFontMetricsF(big).horizontalAdvance(QStringLiteral("2026"));
+    const double digitsRight =
+        YearLabelX + QFontMetricsF(big).horizontalAdvance(QStringLiteral("2026"));
     QFont small(QStringLiteral("Liberation Serif"));
     small.setPixelSize(23);
     small.setBold(true);
     const double wanted = digitsRight - line2.boundingRect().left();
-    const double spacing = (wanted - layoutPath(small, Line1).boundingRect().width()) / (Line1.size() - 1);
+    const double spacing =
+        (wanted - layoutPath(small, Line1).boundingRect().width()) / (Line1.size() - 1);
     small.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     QPainterPath line1 = layoutPath(small, Line1);
     line1.translate(line2.boundingRect().left() - line1.boundingRect().left(), 41.0);

@@ -11,22 +11,22 @@
 namespace {
 
 constexpr int Size = 32;
-constexpr int Scale = 16; // flat flag resolution per icon pixel
+constexpr int Scale = 16;  // flat flag resolution per icon pixel
 
 // Cloth geometry in icon pixels.
 constexpr double ClothLeft = 4.0;
 constexpr double ClothTop = 6.0;
 constexpr double ClothLength = 25.5;
 constexpr double ClothHeight = 17.0;
-constexpr int Stripes = 7; // fewer than thirteen so they survive at this size
+constexpr int Stripes = 7;  // fewer than thirteen so they survive at this size
 
 const QColor Red(200, 24, 48);
 const QColor White(255, 255, 255);
 const QColor Blue(28, 42, 120);
 
-QImage flatCloth()
-{
-    QImage flat(int(ClothLength * Scale), int(ClothHeight * Scale), QImage::Format_ARGB32_Premultiplied);
+QImage flatCloth() {
+    QImage flat(int(ClothLength * Scale), int(ClothHeight * Scale),
+                QImage::Format_ARGB32_Premultiplied);
     flat.fill(White);
     QPainter p(&flat);
     p.setRenderHint(QPainter::Antialiasing);
@@ -34,8 +34,7 @@ QImage flatCloth()
     p.setPen(Qt::NoPen);
 
     const double sh = ClothHeight / Stripes;
-    for (int i = 0; i < Stripes; i += 2)
-        p.fillRect(QRectF(0, i * sh, ClothLength, sh), Red);
+    for (int i = 0; i < Stripes; i += 2) p.fillRect(QRectF(0, i * sh, ClothLength, sh), Red);
 
     const double cw = 11.0;
     const double ch = 4 * sh;
@@ -46,31 +45,26 @@ QImage flatCloth()
 double waveAngle(double u) { return 2 * M_PI * u / 15.0 - 0.4; }
 
 // How far the cloth is pushed down at distance u from the pole.
-double waveOffset(double u)
-{
+double waveOffset(double u) {
     // The wave grows towards the free end, which droops a little.
     const double t = u / ClothLength;
     return (0.4 + 1.7 * t) * std::sin(waveAngle(u)) + 1.2 * t;
 }
 
-std::optional<WarpSample> clothAt(QPointF at)
-{
+std::optional<WarpSample> clothAt(QPointF at) {
     const double u = at.x() - ClothLeft;
-    if (u < 0 || u >= ClothLength)
-        return std::nullopt;
+    if (u < 0 || u >= ClothLength) return std::nullopt;
     const double t = u / ClothLength;
     const double angle = waveAngle(u);
     const double v = at.y() - ClothTop - waveOffset(u);
-    if (v < 0 || v >= ClothHeight)
-        return std::nullopt;
+    if (v < 0 || v >= ClothHeight) return std::nullopt;
     const double light = 1.0 + 0.30 * std::cos(angle) * (0.5 + t) - 0.10 * t;
     return WarpSample{QPointF(u * Scale, v * Scale), light};
 }
 
-} // namespace
+}  // namespace
 
-bool writeFlagIcon(const QString &dir)
-{
+bool writeFlagIcon(const QString& dir) {
     QImage icon(Size, Size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -109,8 +103,7 @@ bool writeFlagIcon(const QString &dir)
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             const double u = 1.5 + col * 2.6 + (row % 2) * 1.3;
-            if (u > 10.5)
-                continue;
+            if (u > 10.5) continue;
             const double v = 1.2 + row * (4 * sh - 1.2) / 4;
             const int x = int(ClothLeft + u);
             const int y = int(std::floor(ClothTop + v + waveOffset(u)));
@@ -118,5 +111,6 @@ bool writeFlagIcon(const QString &dir)
         }
     }
 
-    return icon.convertToFormat(QImage::Format_ARGB32).save(QDir(dir).filePath(QStringLiteral("flag.png")), "PNG");
+    return icon.convertToFormat(QImage::Format_ARGB32)
+        .save(QDir(dir).filePath(QStringLiteral("flag.png")), "PNG");
 }

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev)
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick procps
+    desktop-file-utils appstream)
 
 case ${1:-} in
     play) wanted=("${build_packages[@]}") ;;

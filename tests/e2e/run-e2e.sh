@@ -19,7 +19,8 @@ readonly width=603 height=262
 readonly play_x=296 play_y=181
 # Banner year and situation text; the play button stays out of it.
 readonly text_area=603x168+0+0
-readonly years_to_play=4
+# More years make a win, and the answer to it, likely.
+readonly years_to_play=${QUINDOR_E2E_YEARS:-4}
 readonly skip_status=77
 
 step() { echo "e2e: $*"; }
@@ -51,6 +52,7 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 for tool in Xvfb xdpyinfo xdotool xwininfo xprop /usr/bin/import /usr/bin/compare /usr/bin/convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -68,24 +70,24 @@ running() {
     [[ $state != Z* ]]
 }
 
-describe_status() {
-    local status=$1
-    if (( status > 128 )); then
-        echo "killed by signal $((status - 128)) (SIG$(kill -l $((status - 128)) 2>/dev/null || echo '?'))"
-    else
-        echo "exit status $status"
-    fi
-}
-
-game_status() {
+# Reaps the game and puts how it ended into $game_end.
+game_end=
+reap_game() {
     local status=0
-    wait "$game_pid" || status=$?
+    wait "$game_pid" 2>/dev/null || status=$?
     game_pid=
-    describe_status "$status"
+    if (( status > 128 )); then
+        game_end="was killed by signal $((status - 128)) (SIG$(kill -l $((status - 128)) 2>/dev/null || echo '?'))"
+    else
+        game_end="exited with status $status"
+    fi
+    return "$status"
 }
 
 require_game() {
-    running "$game_pid" || fail "the game ended $1: $(game_status)"
+    running "$game_pid" && return 0
+    reap_game || true
+    fail "$1 the game $game_end"
 }
 
 # --- private X server -----------------------------------------------------
@@ -249,9 +251,6 @@ for (( i = 0; i < 100; i++ )); do
     sleep 0.1
 done
 running "$game_pid" && fail "the game still runs 10 s after WM_DELETE_WINDOW"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-(( status == 0 )) || fail "the game ended with $(describe_status "$status") after WM_DELETE_WINDOW"
+reap_game || fail "after WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0"
 step "PASS"

@@ -55,6 +55,7 @@ protected:
             std::make_unique<MainFrm>(WindowServices{random, *clock,
                                                      [this] {
                                                          ++yields;
+                                                         calls.push_back("yield");
                                                          if (onYield) {
                                                              onYield();
                                                          }
@@ -91,7 +92,8 @@ protected:
         Click("play");
     }
 
-    ScriptedRandom random;
+    std::vector<std::string> calls;  // reseeds, draws and yields, in order
+    ScriptedRandom random{{}, &calls};
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<MainFrm> window;
     std::function<void()> onYield;
@@ -420,58 +422,70 @@ void PostClick(QWidget* button) {
                                                         Qt::LeftButton, Qt::NoButton, {}));
 }
 
-TEST_F(Window, PlayClickDuringADrawIsPlayedAsItsOwnYearAfterwards) {
-    StartAt(10);
-    int depth = 0;
-    int deepest = 0;
-    bool posted = false;
-    onYield = [&] {
-        deepest = std::max(deepest, depth);
-        if (!posted) {
-            posted = true;
-            PostClick(Find<QWidget>("play"));
+using Calls = std::vector<std::string>;
+const Calls kDrawnYear = {"reseed", "yield", "draw", "yield", "reseed", "yield", "draw"};
+const Calls kAdvance = {"reseed", "draw"};
+const Calls kNewGame = {"reseed", "yield", "draw"};
+
+Calls Joined(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The first yield brings one more click on play, as if the player clicked during the draw.
+std::function<void()> ClickPlayOnce(QWidget* play) {
+    return [play, done = false]() mutable {
+        if (!done) {
+            done = true;
+            PostClick(play);
         }
     };
-    // Two lost years, each followed by its entrant draw.
-    random.Push({0.0f, kLastDraw, 0.5f, 0.0f, kLastDraw, 0.5f});
-    QObject::connect(Find<QPushButton>("play"), &QPushButton::clicked, [&] { ++depth; });
+}
+
+TEST_F(Window, PlayClickDuringADrawIsPlayedAsItsOwnYearAfterwards) {
+    StartAt(10);
+    calls.clear();
+    onYield = ClickPlayOnce(Find<QWidget>("play"));
+    random.Push({0.0f, kLastDraw, 0.5f, 0.0f, kLastDraw, 0.5f});  // two lost years
     Click("play");
 
+    EXPECT_EQ(calls, Joined({kDrawnYear, kAdvance, kDrawnYear, kAdvance}))
+        << "the second year starts after the first has ended";
     EXPECT_EQ(Text("currentYearLabel"), "2028");
     EXPECT_EQ(Text("statusLabel"),
               "Unfortunately you did not win the USA Green Card in the year 2027. Please try "
               "again.");
     EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $128 until now."));
-    EXPECT_EQ(yields, 1 + 3 + 3) << "two whole draws, one after the other";
 }
 
 TEST_F(Window, PlayClickDuringTheFirstNewGameWaitsForTheGame) {
+    ModalAnswerer noBox({});
     ChooseAge(0);
-    onYield = [&] {
-        onYield = nullptr;
-        PostClick(Find<QWidget>("play"));
-    };
+    onYield = ClickPlayOnce(Find<QWidget>("play"));
     random.Push({0.5f, 0.0f, kLastDraw, 0.5f});
     Click("ageCommand");
 
-    EXPECT_FALSE(endStatus.has_value()) << "no draw on the empty state";
+    EXPECT_TRUE(noBox.Seen().empty()) << "no draw on the empty state, no error";
+    EXPECT_FALSE(endStatus.has_value());
+    EXPECT_EQ(calls, Joined({kNewGame, kDrawnYear, kAdvance}));
     EXPECT_EQ(Text("currentYearLabel"), "2027");
     EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $64 until now."));
 }
 
 TEST_F(Window, PlayClickDuringAWonYearIsPlayedInTheNewGame) {
     StartAt(0);
-    onYield = [&] {
-        onYield = nullptr;
-        PostClick(Find<QWidget>("play"));
-    };
+    calls.clear();
+    onYield = ClickPlayOnce(Find<QWidget>("play"));
     ModalAnswerer answerer({QMessageBox::Yes});
     // Won; the new game draws its entrants; then the waiting click loses a year.
     random.Push({0.5f, 0.5f, 0.0f, 0.0f, kLastDraw, 0.5f});
     Click("play");
 
     EXPECT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(yields, 1 + 3 + 1 + 3);
+    EXPECT_EQ(calls, Joined({kDrawnYear, kNewGame, kDrawnYear, kAdvance}));
     EXPECT_EQ(Text("currentYearLabel"), "2027");
     EXPECT_TRUE(Text("infoLabel").endsWith("19 years old.\nYou have spent $64 until now."))
         << Text("infoLabel").toStdString();

@@ -24,10 +24,14 @@ ModalAnswerer::~ModalAnswerer() = default;
 
 void ModalAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible() || seen_.size() >= answers_.size()) {
+    if (box == nullptr || !box->isVisible()) {
         return;
     }
     seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+    if (seen_.size() > answers_.size()) {
+        box->reject();  // a box the test did not expect: close it and let the test see it
+        return;
+    }
     QAbstractButton* button = box->button(answers_[seen_.size() - 1]);
     if (button != nullptr) {
         button->click();

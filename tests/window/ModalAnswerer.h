@@ -17,7 +17,8 @@ struct SeenBox {
 };
 
 // Answers the modal message boxes the window opens, one answer each, in order.
-// A box still open when the time-out runs out is rejected so no test hangs.
+// Boxes beyond the answers are recorded and rejected; a box still open when the
+// time-out runs out is rejected too, so no test hangs.
 class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, int timeoutMs = 5000);

@@ -79,33 +79,36 @@ QFont NamedFont(const char* family, double pointSize, bool bold = false) {
     return font;
 }
 
-bool FitsIn(const QFont& font, const QString& text, const QSize& box, int flags) {
-    const QRect needed = QFontMetrics(font).boundingRect(
-        QRect(QPoint(0, 0), QSize(box.width(), 1 << 20)), flags | Qt::TextWordWrap, text);
-    return needed.width() <= box.width() && needed.height() <= box.height();
+// The largest font, up to the given one, for which `fits` holds, in steps of
+// kFitStep and never below kSmallestPointSize.
+QFont ShrunkToFit(QFont font, const std::function<bool(const QFont&)>& fits) {
+    while (!fits(font) && font.pointSizeF() - kFitStep >= kSmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - kFitStep);
+    }
+    return font;
 }
 
 // Gives the label the largest font, up to its own, at which every sample wraps
 // inside its rectangle without clipping.
 void FitLabelFont(QLabel* label, const QStringList& samples) {
-    QFont font = label->font();
-    const auto allFit = [&] {
+    const QSize box = label->contentsRect().size();
+    const int flags = int(label->alignment()) | Qt::TextWordWrap;
+    label->setFont(ShrunkToFit(label->font(), [&](const QFont& font) {
         for (const QString& sample : samples) {
-            if (!FitsIn(font, sample, label->contentsRect().size(), int(label->alignment()))) {
+            const QRect needed = QFontMetrics(font).boundingRect(
+                QRect(QPoint(0, 0), QSize(box.width(), 1 << 20)), flags, sample);
+            if (needed.width() > box.width() || needed.height() > box.height()) {
                 return false;
             }
         }
         return true;
-    };
-    while (!allFit() && font.pointSizeF() - kFitStep >= kSmallestPointSize) {
-        font.setPointSizeF(font.pointSizeF() - kFitStep);
-    }
-    label->setFont(font);
+    }));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
-                  const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                 const QString& text = {}) {
+    auto* label = new Label(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
     label->setFont(font);
@@ -211,18 +214,13 @@ void MainFrm::BuildControls() {
                        kCursorHotSpot.y());
     QPalette blue = palette();
     blue.setColor(QPalette::WindowText, kLinkColour);
-    korvalLabel_ = new ClickableLabel(QString::fromLatin1(window::kKorvalCaption), this);
-    korvalLabel_->setObjectName(QStringLiteral("korvalLabel"));
-    authorLabel_ = new ClickableLabel(QString::fromLatin1(window::kAuthorCaption), this);
-    authorLabel_->setObjectName(QStringLiteral("authorLabel"));
-    for (const auto& [label, rect] :
-         {std::pair{korvalLabel_, kKorvalLabelRect}, std::pair{authorLabel_, kAuthorLabelRect}}) {
-        label->setGeometry(rect);
-        label->setFont(linkFont);
-        label->setPalette(blue);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::Alignment(kDisplayFlags));
-        label->setCursor(hand);
+    korvalLabel_ = MakeLabel<ClickableLabel>(this, "korvalLabel", kKorvalLabelRect, linkFont,
+                                             QString::fromLatin1(window::kKorvalCaption));
+    authorLabel_ = MakeLabel<ClickableLabel>(this, "authorLabel", kAuthorLabelRect, linkFont,
+                                             QString::fromLatin1(window::kAuthorCaption));
+    for (ClickableLabel* link : {korvalLabel_, authorLabel_}) {
+        link->setPalette(blue);
+        link->setCursor(hand);
     }
 
     // The year label lies on the banner, above the panels.
@@ -243,16 +241,13 @@ void MainFrm::BuildControls() {
 // The layout was drawn for narrower fonts than this desktop may have: shrink
 // each font just enough that its texts are whole in their controls.
 void MainFrm::FitFontsToControls() {
-    QFont standard = QApplication::font();
+    // The default font is sized so the play button shows its whole caption.
+    const QFont standard = ShrunkToFit(QApplication::font(), [this](const QFont& font) {
+        play_->setFont(font);
+        return play_->sizeHint().width() <= play_->width();
+    });
     for (QWidget* control : std::initializer_list<QWidget*>{play_, ageCombo_, ageCommand_}) {
         control->setFont(standard);
-    }
-    while (play_->sizeHint().width() > play_->width() &&
-           standard.pointSizeF() - kFitStep >= kSmallestPointSize) {
-        standard.setPointSizeF(standard.pointSizeF() - kFitStep);
-        for (QWidget* control : std::initializer_list<QWidget*>{play_, ageCombo_, ageCommand_}) {
-            control->setFont(standard);
-        }
     }
 
     // The widest texts each label will show: eight-digit entrants, three-digit ages.

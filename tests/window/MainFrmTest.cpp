@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -54,7 +55,6 @@ protected:
         window =
             std::make_unique<MainFrm>(WindowServices{random, *clock,
                                                      [this] {
-                                                         ++yields;
                                                          calls.push_back("yield");
                                                          if (onYield) {
                                                              onYield();
@@ -87,6 +87,8 @@ protected:
         Click("ageCommand");
     }
 
+    long Yields() const { return std::count(calls.begin(), calls.end(), "yield"); }
+
     void PlayYear(const std::vector<float>& picksAndEntrants) {
         random.Push(picksAndEntrants);
         Click("play");
@@ -97,7 +99,6 @@ protected:
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<MainFrm> window;
     std::function<void()> onYield;
-    int yields = 0;
     std::optional<int> endStatus;
 };
 
@@ -340,7 +341,7 @@ TEST_F(Window, LostYearReportsThatYearAndShowsTheNextOne) {
               "There will be 55000 USA Green Card winners in the year 2027.\n"
               "In the year 2027 you will be 31 years old.\n"
               "You have spent $64 until now.");
-    EXPECT_EQ(yields, 1 + 3) << "one in the new game, three in the draw";
+    EXPECT_EQ(Yields(), 1 + 3) << "one in the new game, three in the draw";
 }
 
 TEST_F(Window, WonYearAnsweredYesStartsAgainFromThePresentYearAndAge) {

@@ -3,6 +3,7 @@
 #include "paint.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QLinearGradient>
@@ -16,8 +17,10 @@
 
 namespace {
 
+// Logical size; the @2x file has twice as many pixels each way.
 constexpr int Width = 720;
 constexpr int Height = 85;
+constexpr int JpegQuality = 90;
 
 // The window shows the year number at x = 381, baseline 71, in this font.
 constexpr double YearLabelX = 381.0;
@@ -44,6 +47,7 @@ constexpr double WaveHeight = 2.4;
 constexpr double Margin = 8.0;  // extra cloth above and below the strip
 constexpr int FlatScale = 4;    // flat flag is drawn this much larger
 constexpr double CantonWidth = 316.0;
+constexpr int ShadowBlur = 1;  // box blur radius of the lettering shadow, logical pixels
 
 // Outline of text[from, from + length) as Qt lays out the whole string,
 // so kerning matches what a label in the window would show. Baseline at y = 0.
@@ -70,8 +74,8 @@ QPainterPath layoutPath(const QFont& font, const QString& text, int from = 0, in
 double stripeHeight() { return Height / 13.0; }
 
 // The unwaved flag: stripes repeat past the top and bottom edges.
-QImage flatFlag() {
-    const int s = FlatScale;
+QImage flatFlag(int scale) {
+    const int s = FlatScale * scale;
     QImage flat(Width * s, int((Height + 2 * Margin) * s), QImage::Format_ARGB32_Premultiplied);
     flat.fill(FlagWhite);
     QPainter p(&flat);
@@ -104,17 +108,36 @@ QImage flatFlag() {
 
 double waveAngle(double x) { return 2 * M_PI * x / WaveLength + WavePhase; }
 
-void paintBackground(QPainter& p) {
-    const QImage flat = flatFlag();
+// Draws an image made at device resolution one to one, whatever the painter's scale.
+void drawDevicePixels(QPainter& p, const QImage& image) {
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, image);
+    p.restore();
+}
+
+// Images the lettering needs besides the banner itself, in device pixels.
+QImage deviceLayer(int scale) {
+    QImage layer(Width * scale, Height * scale, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+// `p` is scaled to logical pixels; the cloth is resampled per device pixel so it stays sharp.
+void paintBackground(QPainter& p, int scale) {
+    const QImage flat = flatFlag(scale);
+    const double flatPerLogical = FlatScale * scale;
     const QImage cloth =
-        warp(flat, QSize(Width, Height), 4, [](QPointF at) -> std::optional<WarpSample> {
-            const double a = waveAngle(at.x());
-            const double fy = at.y() - WaveHeight * std::sin(a) + Margin;
-            // Folds facing up catch the light.
-            const double light = 1.0 + 0.16 * std::cos(a);
-            return WarpSample{QPointF(at.x() * FlatScale, fy * FlatScale), light};
-        });
-    p.drawImage(0, 0, cloth);
+        warp(flat, QSize(Width * scale, Height * scale), 4,
+             [scale, flatPerLogical](QPointF device) -> std::optional<WarpSample> {
+                 const QPointF at = device / scale;
+                 const double a = waveAngle(at.x());
+                 const double fy = at.y() - WaveHeight * std::sin(a) + Margin;
+                 // Folds facing up catch the light.
+                 const double light = 1.0 + 0.16 * std::cos(a);
+                 return WarpSample{QPointF(at.x() * flatPerLogical, fy * flatPerLogical), light};
+             });
+    drawDevicePixels(p, cloth);
 
     // Tone the cloth down so white lettering reads; lighter towards the right.
     QLinearGradient tone(0, 0, Width, 0);
@@ -139,19 +162,20 @@ void paintBackground(QPainter& p) {
 }
 
 // Draws a white path with a soft dark shadow and a thin dark rim.
-void paintLettering(QPainter& p, const QPainterPath& path, QImage* inkOnly) {
-    QImage shadow(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    shadow.fill(Qt::transparent);
+// `inkOnly`, if given, is a device-sized layer that receives the bare letters.
+void paintLettering(QPainter& p, int scale, const QPainterPath& path, QImage* inkOnly) {
+    QImage shadow = deviceLayer(scale);
     {
         QPainter s(&shadow);
         s.setRenderHint(QPainter::Antialiasing);
+        s.scale(scale, scale);
         s.setPen(QPen(QColor(0, 0, 0, 255), 2.0));
         s.setBrush(QColor(0, 0, 0, 255));
         s.drawPath(path.translated(1.0, 1.5));
     }
-    boxBlur(shadow, 1, 2);
+    boxBlur(shadow, ShadowBlur * scale, 2);
     p.setOpacity(0.85);
-    p.drawImage(0, 0, shadow);
+    drawDevicePixels(p, shadow);
     p.setOpacity(1.0);
 
     p.setPen(QPen(QColor(6, 10, 30, 150), 1.2));
@@ -164,6 +188,7 @@ void paintLettering(QPainter& p, const QPainterPath& path, QImage* inkOnly) {
     if (inkOnly) {
         QPainter ink(inkOnly);
         ink.setRenderHint(QPainter::Antialiasing);
+        ink.scale(scale, scale);
         ink.setPen(Qt::NoPen);
         ink.setBrush(Qt::white);
         ink.drawPath(path);
@@ -278,14 +303,14 @@ void reportPixels(const char* what, const QRect& r) {
                 r.bottom());
 }
 
-}  // namespace
-
-bool writeBanner(const QString& dir) {
-    QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+// Draws the banner with `scale` device pixels per logical pixel and checks where YEAR ends.
+bool writeBannerAt(const QString& path, int scale) {
+    QImage image(Width * scale, Height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    paintBackground(p);
+    p.scale(scale, scale);
+    paintBackground(p, scale);
 
     // Line 2 ends with YEAR so the window's year label completes it.
     QFont big(QStringLiteral("Liberation Serif"));
@@ -309,36 +334,57 @@ bool writeBanner(const QString& dir) {
     QPainterPath line1 = layoutPath(small, Line1);
     line1.translate(line2.boundingRect().left() - line1.boundingRect().left(), 41.0);
 
-    QImage ink(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    ink.fill(Qt::transparent);
-    paintLettering(p, line1, nullptr);
-    paintLettering(p, line2, &ink);
+    QImage ink = deviceLayer(scale);
+    paintLettering(p, scale, line1, nullptr);
+    paintLettering(p, scale, line2, &ink);
 
     const QPointF seal(37.5, 33.5);
     paintEmblem(p, seal, 29.5);
     paintBrand(p, seal, 79.0);
     p.end();
 
-    std::printf("banner.jpg %dx%d\n", Width, Height);
-    std::printf("  font %s, line 2 pixel size %d, baseline y = %.1f\n",
+    const QString name = QFileInfo(path).fileName();
+    std::printf("%s %dx%d, %d device pixel(s) per logical pixel\n", qPrintable(name), image.width(),
+                image.height(), scale);
+    std::printf("  font %s, line 2 pixel size %d, baseline y = %.1f (logical)\n",
                 qPrintable(QFontInfo(big).family()), Line2PixelSize, Line2Baseline);
     report("line 1 outline", line1.boundingRect());
     report("line 2 outline", line2.boundingRect());
     report("YEAR outline", year.boundingRect());
     reportPixels("line 2 pixels (a>0)", inkBounds(ink, 1));
     reportPixels("line 2 pixels (a>=128)", inkBounds(ink, 128));
-    QImage yearInk(Width, Height, QImage::Format_ARGB32_Premultiplied);
-    yearInk.fill(Qt::transparent);
+    QImage yearInk = deviceLayer(scale);
     {
         QPainter y(&yearInk);
         y.setRenderHint(QPainter::Antialiasing);
+        y.scale(scale, scale);
         y.fillPath(year, Qt::white);
     }
+    const QRect yearPixels = inkBounds(yearInk, 128);
     reportPixels("YEAR pixels (a>0)", inkBounds(yearInk, 1));
-    reportPixels("YEAR pixels (a>=128)", inkBounds(yearInk, 128));
-    std::printf("  gap from YEAR ink to year label (x = %.0f): %.2f px\n", YearLabelX,
+    reportPixels("YEAR pixels (a>=128)", yearPixels);
+    std::printf("  gap from YEAR ink to year label (x = %.0f): %.2f logical px\n", YearLabelX,
                 YearLabelX - year.boundingRect().right());
 
+    // The window puts the year label at the same logical x at every scale, so YEAR's
+    // solid ink must stop at the same logical x in every file.
+    const int inkEnd = yearPixels.right() + 1;
+    const int wantedEnd = int(std::lround(YearInkRight * scale));
+    if (inkEnd != wantedEnd) {
+        std::fprintf(stderr, "%s: YEAR ink ends at device x %d, not %d\n", qPrintable(name), inkEnd,
+                     wantedEnd);
+        return false;
+    }
+
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    return rgb.save(QDir(dir).filePath(QStringLiteral("banner.jpg")), "JPG", 90);
+    return rgb.save(path, "JPG", JpegQuality);
+}
+
+}  // namespace
+
+bool writeBanner(const QString& dir) {
+    const QDir out(dir);
+    bool ok = writeBannerAt(out.filePath(QStringLiteral("banner.jpg")), 1);
+    ok = writeBannerAt(out.filePath(QStringLiteral("banner@2x.jpg")), 2) && ok;
+    return ok;
 }

@@ -8,12 +8,14 @@ namespace quindor {
 namespace {
 
 // a + b, or OverflowError naming the counter when the sum leaves the int32 range.
+// The sum of two int32 values always fits in int64, so the check itself cannot overflow.
 std::int32_t CheckedAdd(std::int32_t a, std::int32_t b, const char* counter) {
-    std::int32_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) {
+    const std::int64_t sum = std::int64_t{a} + std::int64_t{b};
+    if (sum < std::numeric_limits<std::int32_t>::min() ||
+        sum > std::numeric_limits<std::int32_t>::max()) {
         throw OverflowError(std::string("Overflow: ") + counter + " left its range");
     }
-    return sum;
+    return static_cast<std::int32_t>(sum);
 }
 
 std::int32_t Quotient(const GameState& state) { return state.participantCount / state.winnerCount; }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 
 #include "ClockSeededRandom.h"
@@ -79,12 +81,14 @@ TEST(ClockSeededRandom, WinRateMatchesOneInQWithAFrozenClock) {
 }
 
 TEST(LocalCalendarClock, GivesThePresentLocalYear) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // Compared with the UTC date from std::chrono: no time zone is more than a day
+    // away from UTC, so the local year is the UTC year or, around new year, its neighbour.
+    const std::chrono::year_month_day utcToday{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    const std::int32_t utcYear = static_cast<int>(utcToday.year());
     const std::int32_t year = LocalCalendarClock().CurrentCalendarYear();
     EXPECT_GE(year, 2024);
-    EXPECT_LE(year - (local.tm_year + 1900), 1) << "allows for a new year's midnight in between";
+    EXPECT_LE(std::abs(year - utcYear), 1) << "UTC year " << utcYear;
 }
 
 }  // namespace

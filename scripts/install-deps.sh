@@ -1,33 +1,57 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: scripts/install-deps.sh play|test
+# Usage: scripts/install-deps.sh play|package|test
 set -euo pipefail
 
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick procps
     desktop-file-utils appstream)
+# CPack's Debian packages: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
+package_packages=(dpkg-dev file)
+# Checks the Debian package.
+package_test_packages=(lintian)
+# The Windows cross build of the core and Wine to run its tests, installed without
+# their recommendations, which would bring a whole Wine desktop stack.
+lean_test_packages=(g++-mingw-w64-x86-64-posix wine64)
 
+lean=()
 case ${1:-} in
     play) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+    test)
+        wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+            "${package_test_packages[@]}")
+        lean=("${lean_test_packages[@]}")
+        ;;
+    *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]} == 0)); then
+# Prints those of the given packages that are not installed, one a line.
+not_installed() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+mapfile -t missing < <(not_installed "${wanted[@]}")
+mapfile -t missing_lean < <(not_installed "${lean[@]}")
+if ((${#missing[@]} + ${#missing_lean[@]} == 0)); then
     exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]}"
+echo "Installing missing packages: ${missing[*]} ${missing_lean[*]}"
 sudo=()
 if ((EUID != 0)); then
     sudo=(sudo)
 fi
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
-    "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+        "${missing[@]}"
+fi
+if ((${#missing_lean[@]} > 0)); then
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing_lean[@]}"
+fi

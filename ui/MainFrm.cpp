@@ -266,6 +266,15 @@ void MainFrm::paintEvent(QPaintEvent* /*event*/) {
     painter.drawPixmap(0, 0, banner_);
 }
 
+// Closing ends the game at once, even in the middle of a draw: the running
+// handler stops after its yield, waiting play clicks are dropped, and clicks
+// still queued are ignored, so nothing more is drawn or shown.
+void MainFrm::closeEvent(QCloseEvent* event) {
+    ended_ = true;
+    deferredPlays_ = 0;
+    QWidget::closeEvent(event);
+}
+
 void MainFrm::OnStartUp() {
     ageFrame_->show();
     mainFrame_->hide();
@@ -318,6 +327,9 @@ std::int32_t MainFrm::Link(const QString& address) {
 void MainFrm::StartGame() {
     const BusyScope busy(busy_);
     NewGame(state_, services_.random, services_.clock, services_.yieldToUi);
+    if (ended_) {
+        return;
+    }
     statusLabel_->setText(ForDisplay(StartStatusText()));
     ShowSituation();
 }
@@ -325,6 +337,9 @@ void MainFrm::StartGame() {
 void MainFrm::PlayOneYear() {
     const BusyScope busy(busy_);
     const Outcome outcome = PlayYear(state_, services_.random, services_.yieldToUi);
+    if (ended_) {
+        return;
+    }
     if (outcome == Outcome::Won) {
         QMessageBox win(QMessageBox::Information, ForDisplay(WinMessageTitle()),
                         ForDisplay(WinMessageText(state_)), QMessageBox::Yes | QMessageBox::No,

@@ -44,6 +44,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void OnAgeCommandClicked();
@@ -68,7 +69,7 @@ private:
     GameState state_;
     bool busy_ = false;      // a draw or a start-game is running
     int deferredPlays_ = 0;  // play clicks that arrived while busy
-    bool ended_ = false;     // the process has been told to end
+    bool ended_ = false;     // closed, or the process has been told to end
 
     QPixmap banner_;
     QGroupBox* ageFrame_ = nullptr;

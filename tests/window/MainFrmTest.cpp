@@ -492,6 +492,65 @@ TEST_F(Window, PlayClickDuringAWonYearIsPlayedInTheNewGame) {
         << Text("infoLabel").toStdString();
 }
 
+// Closing the window from inside a draw's yields: the year in progress ends
+// with nothing shown, and the clicks that were waiting are never played.
+struct CloseCase {
+    const char* name;
+    std::vector<float> draws;
+    int clicksBeforeClose;  // posted at the first yields, before the close
+    int closeAtYield;       // 1-based yield of the first year
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseMidDraw : public Window, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
+    const CloseCase& c = GetParam();
+    StartAt(0);
+    calls.clear();
+    const QString statusBefore = Text("statusLabel");
+    const QString infoBefore = Text("infoLabel");
+    QWidget* play = Find<QWidget>("play");
+    int yield = 0;
+    onYield = [&] {
+        ++yield;
+        if (yield <= c.clicksBeforeClose) {
+            PostClick(play);
+        }
+        if (yield == c.closeAtYield) {
+            window->close();
+            PostClick(play);  // a click already queued when the window closes
+        }
+    };
+    ModalAnswerer noBox({});
+    random.Push(c.draws);
+    Click("play");
+    QTest::qWait(20);
+
+    EXPECT_EQ(calls, kDrawnYear) << "only the year in progress was drawn";
+    EXPECT_TRUE(noBox.Seen().empty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Text("statusLabel"), statusBefore);
+    EXPECT_EQ(Text("infoLabel"), infoBefore);
+    EXPECT_FALSE(endStatus.has_value()) << "a close ends through the event loop, with status 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseMidDraw,
+    ::testing::Values(CloseCase{"LostYearClosedAtFirstYield", kLosingPicks, 0, 1},
+                      CloseCase{"WonYearClosedAtLastYield", kWinningPicks, 0, 3},
+                      CloseCase{"ClosedWhileClicksWait", kLosingPicks, 2, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Window, PlayClickAfterTheWindowClosedIsIgnored) {
+    StartAt(0);
+    calls.clear();
+    window->close();
+    Click("play");
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(Window, OverflowIsReportedAsFatalAndEndsWithFailure) {
     Make(std::numeric_limits<std::int32_t>::max());
     StartAt(0);

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     ok = writeBanner(dir) && ok;
-    ok = writeFlagIcon(dir) && ok;
+    ok = writeFlagIcons(dir) && ok;
+    ok = writeWindowsIcon(dir) && ok;
     ok = writeHandCursor(dir) && ok;
     if (!ok) {
         std::fprintf(stderr, "could not write all artwork to %s\n", argv[1]);

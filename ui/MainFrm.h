@@ -8,14 +8,16 @@
 #include "GameState.h"
 #include "Services.h"
 
+class QCloseEvent;
 class QComboBox;
-class QGroupBox;
 class QLabel;
+class QPaintEvent;
 class QPushButton;
 
 namespace quindor {
 
-class ClickableLabel;
+class LinkLabel;
+class PanelFrame;
 
 // Ends the process with the given status; must not return in the real program.
 using EndProcess = std::function<void(int status)>;
@@ -29,6 +31,8 @@ struct WindowServices {
 };
 
 // The game's one window: the age panel, the game panel and the link labels.
+// Its static layout (controls, geometry, fonts, colours, accessible names) is
+// built in MainFrmLayout.cpp; its behaviour, one handler per event, is in MainFrm.cpp.
 class MainFrm : public QWidget {
     Q_OBJECT
 
@@ -53,8 +57,12 @@ private slots:
     void OnAuthorLabelClicked();
 
 private:
+    // Layout.
     void BuildControls();
     void FitFontsToControls();
+    void ShowYear(const QString& year);
+
+    // Behaviour.
     void OnStartUp();
     void StartGame();
     void PlayOneYear();
@@ -71,19 +79,19 @@ private:
     int deferredPlays_ = 0;  // play clicks that arrived while busy
     bool ended_ = false;     // closed, or the process has been told to end
 
-    QPixmap banner_;
-    QGroupBox* ageFrame_ = nullptr;
+    QPixmap banner_;  // for the device pixel ratio it was last painted at
+    PanelFrame* ageFrame_ = nullptr;
     QLabel* label1_ = nullptr;
     QComboBox* ageCombo_ = nullptr;
     QPushButton* ageCommand_ = nullptr;
-    QGroupBox* mainFrame_ = nullptr;
+    PanelFrame* mainFrame_ = nullptr;
     QLabel* infoLabel_ = nullptr;
     QPushButton* play_ = nullptr;
-    QGroupBox* frame1_ = nullptr;
+    PanelFrame* frame1_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* currentYearLabel_ = nullptr;
-    ClickableLabel* korvalLabel_ = nullptr;
-    ClickableLabel* authorLabel_ = nullptr;
+    LinkLabel* korvalLabel_ = nullptr;
+    LinkLabel* authorLabel_ = nullptr;
 };
 
 // The services of the real program: processEvents as the yield and an immediate exit.

@@ -1,15 +1,18 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "Artwork.h"
 #include "ClockSeededRandom.h"
+#include "DesktopSession.h"
 #include "LocalCalendarClock.h"
 #include "MainFrm.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const auto app = quindor::OpenDesktopApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quindor"));
-    QApplication::setDesktopFileName(QStringLiteral("quindor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/flag.png")));
+    // Wayland shells find the window's icon through the desktop entry of this name.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.quindor.quindor"));
+    QApplication::setWindowIcon(quindor::artwork::GameIcon());
 
     quindor::ClockSeededRandom random;
     quindor::LocalCalendarClock clock;

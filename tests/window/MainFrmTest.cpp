@@ -108,8 +108,8 @@ struct ControlCase {
     const char* container;
     QRect geometry;
     const char* text;
-    const char* family;  // nullptr: the default font
-    double pointSize;    // the size asked for; fitting may only shrink it
+    const char* family;  // nullptr: a frame without caption, no font to check
+    double pointSize;    // the size asked for; fitting may only shrink it, not below 8
     bool bold;
     std::optional<QColor> colour;
 };
@@ -143,20 +143,18 @@ TEST_P(WindowControl, HasItsKindPlaceTextFontAndColour) {
     const QFont font = control->font();
     if (c.family != nullptr) {
         EXPECT_EQ(font.family(), QString::fromLatin1(c.family));
-    } else {
-        EXPECT_EQ(font.family(), QApplication::font().family());
-    }
-    if (c.pointSize > 0) {
         EXPECT_LE(font.pointSizeF(), c.pointSize);
-        EXPECT_GE(font.pointSizeF(), 6.5) << "still readable";
+        EXPECT_GE(font.pointSizeF(), 8.0) << "nothing smaller than 8 pt";
+        EXPECT_EQ(font.bold(), c.bold);
     }
-    EXPECT_EQ(font.bold(), c.bold);
     if (c.colour) {
         EXPECT_EQ(control->palette().color(QPalette::WindowText), *c.colour);
     }
 }
 
 const QColor kBlue(0, 0, 255);
+// The classic 8-pt dialog font's Arial-metric substitute.
+const char* const kDialog = "Liberation Sans";
 const char* const kPlayCaption =
     "Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)";
 
@@ -175,14 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {}},
         ControlCase{
-            "ageCombo", "QComboBox", "ageFrame", {318, 71, 44, 21}, "", nullptr, 9, false, {}},
+            "ageCombo", "QComboBox", "ageFrame", {318, 71, 44, 21}, "", kDialog, 8, false, {}},
         ControlCase{"ageCommand",
                     "QPushButton",
                     "ageFrame",
                     {366, 70, 59, 20},
                     "Set",
-                    nullptr,
-                    9,
+                    kDialog,
+                    8,
                     false,
                     {}},
         ControlCase{
@@ -194,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "mainFrame",
                     {86, 86, 415, 21},
                     kPlayCaption,
-                    nullptr,
-                    9,
+                    kDialog,
+                    8,
                     false,
                     {}},
         ControlCase{
-            "Frame1", "QGroupBox", "mainFrame", {9, 115, 577, 35}, "Status", nullptr, 0, false, {}},
+            "Frame1", "QGroupBox", "mainFrame", {9, 115, 577, 35}, "Status", kDialog, 8, false, {}},
         ControlCase{
             "statusLabel", "QLabel", "Frame1", {7, 13, 562, 20}, "", "Verdana", 9, false, {}},
         ControlCase{"currentYearLabel",
@@ -212,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     QColor(255, 255, 255)},
         ControlCase{"korvalLabel",
-                    "quindor::ClickableLabel",
+                    "quindor::LinkLabel",
                     "MainFrm",
                     {3, 245, 57, 17},
                     "KORVAL",
@@ -221,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     kBlue},
         ControlCase{"authorLabel",
-                    "quindor::ClickableLabel",
+                    "quindor::LinkLabel",
                     "MainFrm",
                     {548, 245, 53, 17},
                     "Author",

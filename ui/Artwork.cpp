@@ -1,0 +1,48 @@
+#include "Artwork.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QPoint>
+
+namespace quindor::artwork {
+
+namespace {
+
+constexpr QPoint kHandHotSpot(12, 9);
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The 2x picture where the screen has more than one device pixel per logical
+// pixel: at 1.5 it is scaled down, which stays sharper than scaling 1x up.
+QPixmap Picture(const QString& name, const QString& extension, qreal devicePixelRatio) {
+    const bool highResolution = devicePixelRatio > 1.0;
+    QPixmap picture(QStringLiteral(":/assets/%1%2.%3")
+                        .arg(name, highResolution ? QStringLiteral("@2x") : QString(), extension));
+    picture.setDevicePixelRatio(highResolution ? 2.0 : 1.0);
+    return picture;
+}
+
+}  // namespace
+
+QPixmap Banner(qreal devicePixelRatio) {
+    return Picture(QStringLiteral("banner"), QStringLiteral("jpg"), devicePixelRatio);
+}
+
+QIcon GameIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addFile(QStringLiteral(":/assets/icons/flag-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+QCursor HandCursor(qreal devicePixelRatio) {
+    const QPixmap picture =
+        Picture(QStringLiteral("hand-cursor"), QStringLiteral("png"), devicePixelRatio);
+    // The X11 window system puts the hot spot on the picture's own pixels, so
+    // on the 2x picture the finger tip is at twice the logical position.
+    const QPoint hotSpot = kHandHotSpot * picture.devicePixelRatio();
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
+}
+
+}  // namespace quindor::artwork

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QCursor;
+class QIcon;
+class QPixmap;
+
+// The game's pictures, each drawn at 1x and 2x: the one for a screen's device
+// pixel ratio is picked here, so the window's geometry stays in logical pixels.
+namespace quindor::artwork {
+
+// The 720 x 85 banner; at ratios above 1 the picture drawn at 2x.
+QPixmap Banner(qreal devicePixelRatio);
+
+// The waving-flag icon in every size it was drawn in, 16 to 256 pixels.
+QIcon GameIcon();
+
+// The pointing hand shown over the link labels. Its hot spot is the tip of the
+// index finger: (12, 9) on the 32 x 32 picture, (24, 18) on the 64 x 64 one.
+QCursor HandCursor(qreal devicePixelRatio);
+
+}  // namespace quindor::artwork

@@ -1,0 +1,90 @@
+#include "ClassicLook.h"
+
+#include <QPalette>
+#include <QStringList>
+
+namespace quindor::look {
+
+namespace {
+
+constexpr double kDialogPointSize = 8.0;
+constexpr double kLabelPointSize = 9.0;
+constexpr double kLinkPointSize = 9.75;
+constexpr double kYearPointSize = 23.25;
+constexpr double kFitStep = 0.25;
+constexpr int kStretchStep = 5;
+constexpr int kNarrowestStretch = 75;  // per cent of the font's normal width
+
+QFont Font(const QStringList& families, double pointSize, bool bold = false) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+QPalette ClassicPalette() {
+    const QColor white(255, 255, 255);
+    const QColor light(227, 227, 227);
+    const QColor shade(160, 160, 160);
+    const QColor shadow(105, 105, 105);
+    const QColor greyText(109, 109, 109);
+    const QColor highlight(0, 120, 215);
+    const QColor tooltip(255, 255, 225);
+
+    QPalette palette(kTextColour, kPanelColour, white, shade, shade, kTextColour, white, white,
+                     kPanelColour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Midlight, light);
+        palette.setColor(group, QPalette::Shadow, shadow);
+        palette.setColor(group, QPalette::ButtonText, kTextColour);
+        palette.setColor(group, QPalette::Highlight, highlight);
+        palette.setColor(group, QPalette::HighlightedText, white);
+        palette.setColor(group, QPalette::Link, kLinkColour);
+        palette.setColor(group, QPalette::LinkVisited, QColor(128, 0, 128));
+        palette.setColor(group, QPalette::AlternateBase, QColor(245, 245, 245));
+        palette.setColor(group, QPalette::ToolTipBase, tooltip);
+        palette.setColor(group, QPalette::ToolTipText, kTextColour);
+        palette.setColor(group, QPalette::PlaceholderText, greyText);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, greyText);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, kPanelColour);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, shade);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, white);
+    palette.setColor(QPalette::Disabled, QPalette::Link, kLinkColour);
+    palette.setColor(QPalette::Disabled, QPalette::ToolTipBase, tooltip);
+    palette.setColor(QPalette::Disabled, QPalette::ToolTipText, kTextColour);
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, greyText);
+    return palette;
+}
+
+// "Liberation Sans" is the metric twin of Arial, the nearest to the classic
+// dialog font here; "Arial" names it where it is missing.
+QFont DialogFont() {
+    return Font({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}, kDialogPointSize);
+}
+
+QFont LabelFont() { return Font({QStringLiteral("Verdana")}, kLabelPointSize); }
+
+QFont LinkFont() { return Font({QStringLiteral("Verdana")}, kLinkPointSize, true); }
+
+QFont YearFont() { return Font({QStringLiteral("Times New Roman")}, kYearPointSize); }
+
+QFont FittedFont(QFont font, const std::function<bool(const QFont&)>& fits) {
+    while (!fits(font) && font.pointSizeF() - kFitStep >= kSmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - kFitStep);
+    }
+    int stretch = font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch();
+    while (!fits(font) && stretch - kStretchStep >= kNarrowestStretch) {
+        stretch -= kStretchStep;
+        font.setStretch(stretch);
+    }
+    return font;
+}
+
+}  // namespace quindor::look

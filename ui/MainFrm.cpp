@@ -127,7 +127,7 @@ void MainFrm::StartGame() {
     if (ended_) {
         return;
     }
-    statusLabel_->setText(ForDisplay(StartStatusText()));
+    ShowStatus(ForDisplay(StartStatusText()));
     ShowSituation();
 }
 
@@ -148,7 +148,7 @@ void MainFrm::PlayOneYear() {
         }
         return;
     }
-    statusLabel_->setText(ForDisplay(LossStatusText(state_.currentYear)));
+    ShowStatus(ForDisplay(LossStatusText(state_.currentYear)));
     AdvanceYear(state_, services_.random);
     ShowSituation();
 }

@@ -61,6 +61,7 @@ private:
     void BuildControls();
     void FitFontsToControls();
     void ShowYear(const QString& year);
+    void ShowStatus(const QString& status);
 
     // Behaviour.
     void OnStartUp();

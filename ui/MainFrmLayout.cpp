@@ -193,6 +193,13 @@ void MainFrm::ShowYear(const QString& year) {
                                                         : Text(window::kYearName) + u' ' + year);
 }
 
+// Screen readers hear a changed status line from the label, and from the play
+// button, which keeps the focus while the player plays, as its description.
+void MainFrm::ShowStatus(const QString& status) {
+    statusLabel_->setText(status);
+    play_->setAccessibleDescription(status);
+}
+
 void MainFrm::paintEvent(QPaintEvent* /*event*/) {
     // The picture matching the screen, loaded again only when the window moves
     // to a screen of another pixel ratio.

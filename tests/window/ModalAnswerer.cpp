@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 
 namespace quindor::testing {
 
@@ -27,7 +28,11 @@ void ModalAnswerer::Poll() {
     if (box == nullptr || !box->isVisible()) {
         return;
     }
-    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+    const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QColor text = message != nullptr ? message->palette().color(message->foregroundRole())
+                                           : QColor();
+    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), text,
+                     box->palette().color(box->backgroundRole())});
     if (seen_.size() > answers_.size()) {
         box->reject();  // a box the test did not expect: close it and let the test see it
         return;

@@ -14,6 +14,8 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QColor textColour;        // of the box's message text
+    QColor backgroundColour;  // behind it
 };
 
 // Answers the modal message boxes the window opens, one answer each, in order.

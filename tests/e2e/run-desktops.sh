@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Starts the real program on a private Xvfb the way different desktops would:
+# plain, with GNOME's dark style, and at 200 % scaling. Checks that the dark
+# desktop changes nothing the player sees, that scaling doubles the window
+# in device pixels, and that the hand over a link has its finger tip as hot
+# spot at either scale, as the X server itself reports.
+# Usage: run-desktops.sh GAME SHOW-CURSOR
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 GAME SHOW-CURSOR" >&2
+    exit 2
+fi
+game=$1
+show_cursor=$2
+readonly skip_status=77
+readonly caption_pattern='^Quindor \(feel your real chance to win\)$'
+
+step() { echo "desktops: $*"; }
+fail() {
+    echo "desktops: FAIL: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdpyinfo xdotool xwininfo /usr/bin/import /usr/bin/compare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "desktops: SKIP: $tool is not installed" >&2
+        exit "$skip_status"
+    fi
+done
+
+# Without GNOME's platform theme Qt would quietly ignore the dark style and the
+# comparison below could not fail.
+if ! dpkg-query -W -f='${Status}' qt6-gtk-platformtheme 2>/dev/null | grep -q 'install ok installed'; then
+    fail "qt6-gtk-platformtheme is not installed: no dark desktop to try"
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-desktops.XXXXXX")
+game_pid=
+cleanup() {
+    local status=$?
+    if [[ -n $game_pid ]]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    stop_xvfb
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+start_xvfb "$work/xvfb.log" || fail "could not start Xvfb"
+step "Xvfb answers on $DISPLAY"
+
+# Starts the game with the given environment and sets $window.
+window=
+start_game() {
+    env "$@" "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption_pattern" | head -n 1) ||
+        true
+    [[ -n $window ]] || fail "no game window with $*: $(cat "$work/game.log")"
+    sleep 0.5  # let the first frame settle
+}
+
+stop_game() {
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+}
+
+# Moves the pointer over the KORVAL link, at the given scale, and prints the cursor.
+cursor_over_link() {
+    local scale=$1
+    xdotool mousemove --window "$window" $((20 * scale)) $((253 * scale))
+    sleep 0.3
+    "$show_cursor"
+}
+
+# --- the plain desktop and the dark one look the same -----------------------
+start_game QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR=1
+/usr/bin/import -window "$window" "$work/light.png"
+[[ $(cursor_over_link 1) == "32x32 hot 12,9" ]] ||
+    fail "hand cursor at 1x: $(cursor_over_link 1), expected 32x32 hot 12,9"
+step "1x: the hand is 32x32 with its hot spot at 12,9"
+stop_game
+
+start_game QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_SCALE_FACTOR=1
+/usr/bin/import -window "$window" "$work/dark.png"
+stop_game
+differing=$(/usr/bin/compare -metric AE "$work/light.png" "$work/dark.png" null: 2>&1 || true)
+[[ ${differing%% *} == 0 ]] ||
+    fail "under GNOME's dark style $differing pixels of the window differ from the plain desktop"
+step "GNOME's dark style changes no pixel of the window"
+
+# --- 200 % ------------------------------------------------------------------
+start_game QT_SCALE_FACTOR=2
+size=$(xwininfo -id "$window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+[[ $size == 1206x524 ]] || fail "at 200 % the window is $size, expected 1206x524"
+[[ $(cursor_over_link 2) == "64x64 hot 24,18" ]] ||
+    fail "hand cursor at 2x: $(cursor_over_link 2), expected 64x64 hot 24,18"
+step "2x: the window is 1206x524 and the hand is 64x64 with its hot spot at 24,18"
+stop_game
+step "PASS"

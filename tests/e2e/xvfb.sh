@@ -1,0 +1,37 @@
+# Shared by the end-to-end scripts: a private Xvfb of their own.
+# Source it, then call start_xvfb; it exports DISPLAY and sets xvfb_pid.
+# The caller stops it with stop_xvfb (e.g. from its EXIT trap).
+
+xvfb_pid=
+
+start_xvfb() {
+    local log=$1 n i
+    for (( n = 90; n < 190; n++ )); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 >"$log" 2>&1 &
+        xvfb_pid=$!
+        for (( i = 0; i < 50; i++ )); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            # Another run may have taken the number at the same moment: the lock
+            # must hold our server's pid before we trust the display.
+            if [[ -r /tmp/.X$n-lock ]] && (( $(tr -d ' \n' </tmp/.X$n-lock) == xvfb_pid )) &&
+                xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=:$n
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    done
+    return 1
+}
+
+stop_xvfb() {
+    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    xvfb_pid=
+}

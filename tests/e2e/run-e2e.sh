@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb the way a person would: choose an age,
-# press Set, play a few years, then close the window with its close box.
+# press Set, play a few years, then close the window with its close box. Then
+# once more, with a burst of play clicks followed at once by the close box.
 # Usage: run-e2e.sh GAME SEND-WM-DELETE
 set -euo pipefail
 
@@ -21,6 +22,8 @@ readonly play_x=296 play_y=181
 readonly text_area=603x168+0+0
 # More years make a win, and the answer to it, likely.
 readonly years_to_play=${QUINDOR_E2E_YEARS:-4}
+# Play clicks sent together with the close request.
+readonly burst_clicks=20
 readonly skip_status=77
 
 step() { echo "e2e: $*"; }
@@ -116,19 +119,24 @@ export DISPLAY=$display
 step "Xvfb answers on $DISPLAY (pid $xvfb_pid)"
 
 # --- start the game and find its window -----------------------------------
-QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-step "started $game (pid $game_pid)"
-
+# Starts the game and puts its window into $window.
 window=
-for (( i = 0; i < 20; i++ )); do
-    require_game "before showing its window"
-    window=$(timeout 1 xdotool search --sync --onlyvisible --name "$caption_pattern" 2>/dev/null) || true
-    [[ -n $window ]] && break
-done
-[[ -n $window ]] || fail "no visible window captioned 'Quindor (feel your real chance to win)' within 20 s"
-(( $(wc -l <<<"$window") == 1 )) || fail "more than one game window: $(tr '\n' ' ' <<<"$window")"
-step "found the game window $window"
+start_game() {
+    QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    step "started $game (pid $game_pid)"
+
+    window=
+    for (( i = 0; i < 20; i++ )); do
+        require_game "before showing its window"
+        window=$(timeout 1 xdotool search --sync --onlyvisible --name "$caption_pattern" 2>/dev/null) || true
+        [[ -n $window ]] && break
+    done
+    [[ -n $window ]] || fail "no visible window captioned 'Quindor (feel your real chance to win)' within 20 s"
+    (( $(wc -l <<<"$window") == 1 )) || fail "more than one game window: $(tr '\n' ' ' <<<"$window")"
+    step "found the game window $window"
+}
+start_game
 
 # --- size and fixed-size hints ---------------------------------------------
 info=$(xwininfo -id "$window")
@@ -194,20 +202,24 @@ wait_for_change() {
 }
 
 # --- choose an age and start ---------------------------------------------------
-xdotool windowfocus --sync "$window"
-capture
-age_panel=$shot_file
-xdotool key Down
-sleep 0.3
-xdotool key Tab
-sleep 0.2
-xdotool key space
-sleep 0.5
-require_game "after pressing Set"
-[[ -z $(visible "$reminder_pattern") ]] ||
-    fail "the game asked for an age: Down did not choose one"
-wait_for_change "$age_panel" "pressing Set"
-step "chose age 18 with the keyboard and pressed Set: the game panel shows"
+choose_age_and_set() {
+    local age_panel
+    xdotool windowfocus --sync "$window"
+    capture
+    age_panel=$shot_file
+    xdotool key Down
+    sleep 0.3
+    xdotool key Tab
+    sleep 0.2
+    xdotool key space
+    sleep 0.5
+    require_game "after pressing Set"
+    [[ -z $(visible "$reminder_pattern") ]] ||
+        fail "the game asked for an age: Down did not choose one"
+    wait_for_change "$age_panel" "pressing Set"
+    step "chose age 18 with the keyboard and pressed Set: the game panel shows"
+}
+choose_age_and_set
 
 # --- play a few years --------------------------------------------------------
 # Rest the pointer on the button first so its hover look is not taken for a year.
@@ -253,4 +265,30 @@ done
 running "$game_pid" && fail "the game still runs 10 s after WM_DELETE_WINDOW"
 reap_game || fail "after WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0"
+
+# --- a burst of clicks, then the close box at once ---------------------------------
+# The game is stopped while the clicks and the close request are sent, so it
+# receives them together, as a busy program would: the close arrives while the
+# first year is drawn and the other clicks wait. The game must end with status 0
+# and never show the win box after the close.
+start_game
+choose_age_and_set
+xdotool mousemove --window "$window" "$play_x" "$play_y"
+sleep 0.3
+kill -STOP "$game_pid"
+xdotool click --repeat "$burst_clicks" --delay 1 1 ||
+    { kill -CONT "$game_pid"; fail "could not send the burst of clicks"; }
+DISPLAY=$display "$send_delete" "$window" ||
+    { kill -CONT "$game_pid"; fail "could not send WM_DELETE_WINDOW"; }
+kill -CONT "$game_pid"
+step "sent $burst_clicks clicks on play and WM_DELETE_WINDOW together"
+for (( i = 0; i < 100; i++ )); do
+    [[ -z $(visible "$win_pattern") ]] ||
+        fail "the 'Congratulations!' box appeared after the close request"
+    running "$game_pid" || break
+    sleep 0.1
+done
+running "$game_pid" && fail "the game still runs 10 s after the burst and WM_DELETE_WINDOW"
+reap_game || fail "after the burst and WM_DELETE_WINDOW the game $game_end"
+step "the game exited with status 0 and showed no win box"
 step "PASS"

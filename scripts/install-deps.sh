@@ -6,7 +6,8 @@ set -euo pipefail
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick procps
     desktop-file-utils appstream
-    libxfixes-dev qt6-gtk-platformtheme)
+    libxfixes-dev qt6-gtk-platformtheme
+    clang-tidy-14)
 # CPack's Debian packages: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
 package_packages=(dpkg-dev file)
 # Checks the Debian package.

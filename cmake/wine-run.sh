@@ -29,6 +29,8 @@ if [[ -z $wine ]]; then
     echo "wine-run: Wine is not installed (Debian package wine64)" >&2
     exit 2
 fi
+wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
 export WINEPREFIX=$build_dir/wine-prefix
 export WINEARCH=win64
@@ -38,16 +40,45 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Headless: Wine opens no window of its own, whatever desktop the caller has.
 unset DISPLAY WAYLAND_DISPLAY
 
-# Programs started in parallel (ctest -j, gtest discovery of several targets)
-# must not each begin to create the prefix: the first creates it, the others wait.
-ready=$WINEPREFIX/.created
-if [[ ! -f $ready ]]; then
-    (
-        flock 9
-        if [[ ! -f $ready ]]; then
-            "$wine" wineboot --init >/dev/null 2>&1
-            touch "$ready"
+# Wine's server and its services (services.exe, winedevice.exe, ...) outlive the
+# program that starts them and keep every descriptor it gave them. Started by a
+# test program, they would hold CTest's output pipe, and CTest would wait for
+# them. So they are started here, detached: with no descriptor of the caller
+# open and with nothing on their standard streams.
+detached() (
+    for fd in /proc/$BASHPID/fd/*; do
+        fd=${fd##*/}
+        if ((fd > 2)); then
+            eval "exec $fd>&-"
         fi
-    ) 9>"$build_dir/wine-prefix.lock"
-fi
+    done
+    exec "$@" </dev/null >/dev/null 2>&1
+)
+
+# The server stays this long after the last program, so a run of many tests
+# starts Wine once.
+readonly server_linger_seconds=30
+
+# Programs started in parallel (ctest -j, gtest discovery of several targets)
+# take turns here: the first creates the prefix and starts the server, the
+# others find them ready.
+mkdir -p "$WINEPREFIX"
+(
+    flock 9
+    if [[ ! -f $WINEPREFIX/.created ]]; then
+        detached "$wine" wineboot --init
+        # The null display driver: without it, programs that load user32 wait
+        # seconds for an X display that is not there.
+        detached "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+        # Wine's services started with the old driver: end them with the server.
+        detached "$wineserver" -k || true
+        detached "$wineserver" -w
+        touch "$WINEPREFIX/.created"
+    fi
+    # Exit status 0: a new server started, so bring up the services with it.
+    if detached "$wineserver" -p"$server_linger_seconds"; then
+        detached "$wine" wineboot
+    fi
+) 9>"$build_dir/wine-prefix.lock"
+
 exec "$wine" "$@"

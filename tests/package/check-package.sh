@@ -36,6 +36,10 @@ expected=(
 for size in "${icon_sizes[@]}"; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
+# The scalable icon ships when the artwork generator makes one.
+if [[ -f $(dirname "$0")/../../assets/icons/flag.svg ]]; then
+    expected+=("/usr/share/icons/hicolor/scalable/apps/$app_id.svg")
+fi
 for file in "${expected[@]}"; do
     grep -qxF "$file" <<<"$contents" || fail "the package has no $file"
 done

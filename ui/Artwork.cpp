@@ -5,19 +5,24 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include "SizedIconEngine.h"
+
 namespace quindor::artwork {
 
 namespace {
 
 constexpr QPoint kHandHotSpot(12, 9);
-constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The freedesktop hicolor sizes the flag is drawn at.
+const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The 2x picture where the screen has more than one device pixel per logical
 // pixel: at 1.5 it is scaled down, which stays sharper than scaling 1x up.
 QPixmap Picture(const QString& name, const QString& extension, qreal devicePixelRatio) {
     const bool highResolution = devicePixelRatio > 1.0;
+    // The format is named so the image plugins need not be asked which one can read it.
     QPixmap picture(QStringLiteral(":/assets/%1%2.%3")
-                        .arg(name, highResolution ? QStringLiteral("@2x") : QString(), extension));
+                        .arg(name, highResolution ? QStringLiteral("@2x") : QString(), extension),
+                    extension.toUpper().toLatin1().constData());
     picture.setDevicePixelRatio(highResolution ? 2.0 : 1.0);
     return picture;
 }
@@ -29,11 +34,7 @@ QPixmap Banner(qreal devicePixelRatio) {
 }
 
 QIcon GameIcon() {
-    QIcon icon;
-    for (const int size : kIconSizes) {
-        icon.addFile(QStringLiteral(":/assets/icons/flag-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
+    return QIcon(new SizedIconEngine(QStringLiteral(":/assets/icons/flag-%1.png"), kIconSizes));
 }
 
 QCursor HandCursor(qreal devicePixelRatio) {

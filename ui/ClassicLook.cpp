@@ -2,6 +2,8 @@
 
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace quindor::look {
 
@@ -75,14 +77,35 @@ QFont LinkFont() { return Font({QStringLiteral("Verdana")}, kLinkPointSize, true
 
 QFont YearFont() { return Font({QStringLiteral("Times New Roman")}, kYearPointSize); }
 
-QFont FittedFont(QFont font, const std::function<bool(const QFont&)>& fits) {
-    while (!fits(font) && font.pointSizeF() - kFitStep >= kSmallestPointSize) {
-        font.setPointSizeF(font.pointSizeF() - kFitStep);
+QFont FittedFont(QFont font, const RoomNeeded& roomNeeded) {
+    double needed = roomNeeded(font);
+    if (needed <= 1.0) {
+        return font;
     }
-    int stretch = font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch();
-    while (!fits(font) && stretch - kStretchStep >= kNarrowestStretch) {
+    // A text's width grows about in proportion to its font's size: try the
+    // size that should just fit first, then go down in steps. Every size tried
+    // costs a font engine, so there are few.
+    double size =
+        std::max(kSmallestPointSize, std::floor(font.pointSizeF() / needed / kFitStep) * kFitStep);
+    font.setPointSizeF(size);
+    needed = roomNeeded(font);
+    while (needed > 1.0 && size - kFitStep >= kSmallestPointSize) {
+        size -= kFitStep;
+        font.setPointSizeF(size);
+        needed = roomNeeded(font);
+    }
+    if (needed <= 1.0) {
+        return font;
+    }
+    int stretch =
+        std::max(kNarrowestStretch,
+                 int(std::floor(int(QFont::Unstretched) / needed / kStretchStep)) * kStretchStep);
+    font.setStretch(stretch);
+    needed = roomNeeded(font);
+    while (needed > 1.0 && stretch - kStretchStep >= kNarrowestStretch) {
         stretch -= kStretchStep;
         font.setStretch(stretch);
+        needed = roomNeeded(font);
     }
     return font;
 }

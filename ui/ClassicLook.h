@@ -33,11 +33,14 @@ QFont LinkFont();
 // "Times New Roman" 23.25 pt, the year completing the banner's heading.
 QFont YearFont();
 
-// The largest variant of `font`, at most its own size, for which `fits` holds.
+// How much of the room a text needs at a font: at most 1 when it fits.
+using RoomNeeded = std::function<double(const QFont&)>;
+
+// The largest variant of `font`, at most its own size, at which the text fits.
 // The size shrinks in quarter points down to kSmallestPointSize; where a text
 // still does not fit (a machine without the metric-compatible fonts), the font
 // is condensed instead, down to three quarters of its width. Returns the last
 // variant tried when nothing fits.
-QFont FittedFont(QFont font, const std::function<bool(const QFont&)>& fits);
+QFont FittedFont(QFont font, const RoomNeeded& roomNeeded);
 
 }  // namespace quindor::look

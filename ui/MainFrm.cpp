@@ -57,7 +57,7 @@ MainFrm::MainFrm(WindowServices services, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
     BuildControls();
-    FitFontsToControls();
+    FitAgePanelFonts();
     OnStartUp();
 }
 
@@ -90,8 +90,7 @@ void MainFrm::OnAgeCommandClicked() {
             return;
         }
         SetStartAge(state_, static_cast<std::int16_t>(ageCombo_->currentIndex()));
-        ageFrame_->hide();
-        mainFrame_->show();
+        ShowGamePanel();
         play_->setFocus();
         StartGame();
         PlayDeferredYears();

@@ -59,7 +59,9 @@ private slots:
 private:
     // Layout.
     void BuildControls();
-    void FitFontsToControls();
+    void FitAgePanelFonts();
+    // Leaves the age panel for the game panel, for good.
+    void ShowGamePanel();
     void ShowYear(const QString& year);
     void ShowStatus(const QString& status);
 

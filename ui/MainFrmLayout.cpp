@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "Artwork.h"
 #include "ClassicLook.h"
@@ -85,20 +86,23 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-// Gives the label the largest font, up to its own, at which every sample wraps
-// inside its rectangle without clipping.
+// Gives the label the largest font, up to its own, at which every sample is
+// whole inside its rectangle with each of its lines unbroken. Measured line by
+// line rather than laid out: this runs for every label at every start.
 void FitLabelFont(QLabel* label, const QStringList& samples) {
     const QSize box = label->contentsRect().size();
-    const int flags = int(label->alignment()) | Qt::TextWordWrap;
     label->setFont(look::FittedFont(label->font(), [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        double needed = 0.0;
         for (const QString& sample : samples) {
-            const QRect needed = QFontMetrics(font).boundingRect(
-                QRect(QPoint(0, 0), QSize(box.width(), 1 << 20)), flags, sample);
-            if (needed.width() > box.width() || needed.height() > box.height()) {
-                return false;
+            const QStringList lines = sample.split(u'\n');
+            for (const QString& line : lines) {
+                needed = std::max(needed, double(metrics.horizontalAdvance(line)) / box.width());
             }
+            const int height = metrics.height() + int(lines.size() - 1) * metrics.lineSpacing();
+            needed = std::max(needed, double(height) / box.height());
         }
-        return true;
+        return needed;
     }));
 }
 
@@ -168,22 +172,28 @@ void MainFrm::BuildControls() {
     connect(authorLabel_, &LinkLabel::clicked, this, &MainFrm::OnAuthorLabelClicked);
 }
 
-// The fonts asked for may be missing or wider on this desktop: shrink each one
-// just enough that its texts are whole in their controls, never below 8 pt.
-void MainFrm::FitFontsToControls() {
+// The fonts asked for may be missing or wider on this desktop: each control's
+// font shrinks just enough that its texts are whole, never below 8 pt. The
+// game panel's controls are fitted when the panel is first shown, so the
+// window's first frame waits only for what it shows.
+void MainFrm::FitAgePanelFonts() {
+    FitLabelFont(label1_, {label1_->text()});
+    FitLabelFont(korvalLabel_, {korvalLabel_->text()});
+    FitLabelFont(authorLabel_, {authorLabel_->text()});
+}
+
+void MainFrm::ShowGamePanel() {
+    ageFrame_->hide();
     play_->setFont(look::FittedFont(play_->font(), [this](const QFont& font) {
         play_->setFont(font);
-        return play_->sizeHint().width() <= play_->width();
+        return double(play_->sizeHint().width()) / play_->width();
     }));
-
     // The widest texts each label will show: eight-digit entrants, three-digit ages.
     const GameState widest{10'000'000, kWinnersPerYear, 2088, 100, 100, 888'888};
     FitLabelFont(infoLabel_, {ForDisplay(SituationText(widest))});
     FitLabelFont(statusLabel_,
                  {ForDisplay(StartStatusText()), ForDisplay(LossStatusText(widest.currentYear))});
-    FitLabelFont(label1_, {label1_->text()});
-    FitLabelFont(korvalLabel_, {korvalLabel_->text()});
-    FitLabelFont(authorLabel_, {authorLabel_->text()});
+    mainFrame_->show();
 }
 
 // The year completes the banner's heading; screen readers hear the heading too.

@@ -1,6 +1,7 @@
 #include "PanelFrame.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quindor {
@@ -16,20 +17,27 @@ PanelFrame::PanelFrame(const QString& caption, QWidget* parent) : QGroupBox(capt
     setAutoFillBackground(true);
 }
 
-void PanelFrame::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    QRect border = rect().adjusted(0, 0, -1, -1);
+void PanelFrame::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics(font());
+    QRect border = rect().adjusted(0, 0, -1, -1);
+    QRect caption;
     if (!title().isEmpty()) {
         border.setTop(metrics.height() / 2);
+        caption = QRect(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+                        metrics.height());
     }
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(border);
-    if (title().isEmpty()) {
+    // A label changing inside repaints only its own rectangle: the background
+    // is filled already, and the lines need drawing only where they are touched.
+    const QRect touched = event->rect();
+    if (border.adjusted(1, 1, -1, -1).contains(touched) && !caption.intersects(touched)) {
         return;
     }
-    const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
-                        metrics.height());
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(border);
+    if (caption.isNull()) {
+        return;
+    }
     painter.fillRect(caption, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());

@@ -1,18 +1,14 @@
 #include <QApplication>
-#include <QIcon>
 
-#include "Artwork.h"
 #include "ClockSeededRandom.h"
 #include "DesktopSession.h"
+#include "GameApplication.h"
 #include "LocalCalendarClock.h"
 #include "MainFrm.h"
 
 int main(int argc, char* argv[]) {
     const auto app = quindor::OpenDesktopApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quindor"));
-    // Wayland shells find the window's icon through the desktop entry of this name.
-    QApplication::setDesktopFileName(QStringLiteral("io.github.quindor.quindor"));
-    QApplication::setWindowIcon(quindor::artwork::GameIcon());
+    quindor::PresentToDesktop();
 
     quindor::ClockSeededRandom random;
     quindor::LocalCalendarClock clock;

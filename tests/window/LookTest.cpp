@@ -165,7 +165,7 @@ TEST_P(FittedFont, FitsTheCaptionWithoutGoingBelowEightPoints) {
     asked.setPointSizeF(c.pointSize);
     const QFont fitted = look::FittedFont(asked, [&](const QFont& font) {
         button.setFont(font);
-        return button.sizeHint().width() <= c.width;
+        return double(button.sizeHint().width()) / c.width;
     });
     button.setFont(fitted);
 

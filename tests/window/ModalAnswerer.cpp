@@ -29,8 +29,8 @@ void ModalAnswerer::Poll() {
         return;
     }
     const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QColor text = message != nullptr ? message->palette().color(message->foregroundRole())
-                                           : QColor();
+    const QColor text =
+        message != nullptr ? message->palette().color(message->foregroundRole()) : QColor();
     seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), text,
                      box->palette().color(box->backgroundRole())});
     if (seen_.size() > answers_.size()) {

@@ -11,7 +11,7 @@ namespace {
 
 QAccessibleInterface* LinkLabelInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(LinkLabel::staticMetaObject.className())) {
-        return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
+        return new LinkLabelAccessible(qobject_cast<LinkLabel*>(object));
     }
     return nullptr;
 }

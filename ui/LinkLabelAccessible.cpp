@@ -7,7 +7,7 @@ namespace quindor {
 LinkLabelAccessible::LinkLabelAccessible(LinkLabel* label)
     : QAccessibleWidget(label, QAccessible::Link) {}
 
-LinkLabel* LinkLabelAccessible::Label() const { return static_cast<LinkLabel*>(widget()); }
+LinkLabel* LinkLabelAccessible::Label() const { return qobject_cast<LinkLabel*>(widget()); }
 
 QString LinkLabelAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Name && Label()->accessibleName().isEmpty()) {

@@ -61,8 +61,6 @@ MainFrm::MainFrm(WindowServices services, QWidget* parent)
     OnStartUp();
 }
 
-MainFrm::~MainFrm() = default;
-
 // Closing ends the game at once, even in the middle of a draw: the running
 // handler stops after its yield, waiting play clicks are dropped, and clicks
 // still queued are ignored, so nothing more is drawn or shown.

@@ -38,7 +38,6 @@ class MainFrm : public QWidget {
 
 public:
     explicit MainFrm(WindowServices services, QWidget* parent = nullptr);
-    ~MainFrm() override;
 
     // Opens the address with the desktop's default handler. Returns 1 when the
     // desktop took it, 0 when it could not be opened; failure shows nothing.

@@ -22,7 +22,7 @@ QPixmap SizedIconEngine::pixmap(const QSize& size, QIcon::Mode /*mode*/, QIcon::
         return {};
     }
     const int best = BestSize(size);
-    const QPixmap picture(pathPattern_.arg(best), "PNG");
+    QPixmap picture(pathPattern_.arg(best), "PNG");
     if (best == size.width() && best == size.height()) {
         return picture;
     }

@@ -28,8 +28,11 @@ readonly skip_status=77
 
 step() { echo "e2e: $*"; }
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-e2e.XXXXXX")
-xvfb_pid=
 game_pid=
 
 fail() {
@@ -47,10 +50,7 @@ cleanup() {
         kill "$game_pid" 2>/dev/null || true
         wait "$game_pid" 2>/dev/null || true
     fi
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_xvfb
     rm -rf "$work"
     exit "$status"
 }
@@ -94,28 +94,7 @@ require_game() {
 }
 
 # --- private X server -----------------------------------------------------
-display=
-for (( n = 90; n < 190; n++ )); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for (( i = 0; i < 50; i++ )); do
-        running "$xvfb_pid" || break
-        # Another run may have taken the number at the same moment: the lock
-        # must hold our server's pid before we trust the display.
-        if [[ -r /tmp/.X$n-lock ]] && (( $(tr -d ' \n' </tmp/.X$n-lock) == xvfb_pid )) &&
-            xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            display=:$n
-            break 2
-        fi
-        sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-done
-[[ -n $display ]] || fail "could not start Xvfb on any display from :90 to :189"
-export DISPLAY=$display
+start_xvfb "$work/xvfb.log" || fail "could not start Xvfb on any display from :90 to :189"
 step "Xvfb answers on $DISPLAY (pid $xvfb_pid)"
 
 # --- start the game and find its window -----------------------------------
@@ -256,7 +235,7 @@ xwininfo -id "$window" >/dev/null 2>&1 || fail "the game window $window is gone"
 step "game is running and its window is still shown"
 
 # --- close box -----------------------------------------------------------------
-DISPLAY=$display "$send_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+"$send_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 step "sent WM_DELETE_WINDOW"
 for (( i = 0; i < 100; i++ )); do
     running "$game_pid" || break
@@ -278,7 +257,7 @@ sleep 0.3
 kill -STOP "$game_pid"
 xdotool click --repeat "$burst_clicks" --delay 1 1 ||
     { kill -CONT "$game_pid"; fail "could not send the burst of clicks"; }
-DISPLAY=$display "$send_delete" "$window" ||
+"$send_delete" "$window" ||
     { kill -CONT "$game_pid"; fail "could not send WM_DELETE_WINDOW"; }
 kill -CONT "$game_pid"
 step "sent $burst_clicks clicks on play and WM_DELETE_WINDOW together"

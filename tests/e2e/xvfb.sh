@@ -4,6 +4,13 @@
 
 xvfb_pid=
 
+# Running, and not just a zombie waiting to be reaped.
+xvfb_running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
+
 start_xvfb() {
     local log=$1 n i
     for (( n = 90; n < 190; n++ )); do
@@ -11,7 +18,7 @@ start_xvfb() {
         Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 >"$log" 2>&1 &
         xvfb_pid=$!
         for (( i = 0; i < 50; i++ )); do
-            kill -0 "$xvfb_pid" 2>/dev/null || break
+            xvfb_running "$xvfb_pid" || break
             # Another run may have taken the number at the same moment: the lock
             # must hold our server's pid before we trust the display.
             if [[ -r /tmp/.X$n-lock ]] && (( $(tr -d ' \n' </tmp/.X$n-lock) == xvfb_pid )) &&

@@ -33,10 +33,13 @@
 #include "../core/Fakes.h"
 #include "Game.h"
 #include "MainFrm.h"
+#include "PostClick.h"
 #include "Texts.h"
 
 namespace quindor {
 namespace {
+
+using testing::PostClick;
 
 using testing::FixedClock;
 
@@ -143,16 +146,6 @@ struct YieldAction {
     int atYield;  // 1-based, counted over the whole event
     Kind kind;
 };
-
-// Posts a real click on the widget, dispatched by the event processing that follows.
-void PostClick(QWidget* widget) {
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                        Qt::LeftButton, Qt::LeftButton, {}));
-    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                        Qt::LeftButton, Qt::NoButton, {}));
-}
 
 QString ForLabel(const std::string& coreText) {
     return QString::fromStdString(coreText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -20,6 +20,7 @@
 
 #include "../core/Fakes.h"
 #include "MainFrm.h"
+#include "PostClick.h"
 
 namespace quindor::testing {
 
@@ -96,15 +97,5 @@ protected:
     std::function<void()> onYield;
     std::optional<int> endStatus;
 };
-
-// Posts a real click on the button, to be dispatched by the next yield.
-inline void PostClick(QWidget* button) {
-    const QPointF centre = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(centre);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                        Qt::LeftButton, Qt::LeftButton, {}));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                        Qt::LeftButton, Qt::NoButton, {}));
-}
 
 }  // namespace quindor::testing

@@ -54,7 +54,11 @@ ReferenceWindow::ReferenceWindow()
       situations_{Situation(7391204, 2027, 31, 64), Situation(9102377, 2028, 32, 128)},
       statuses_{Loss(2026), Loss(2027)} {
     setWindowTitle(QStringLiteral("Quindor (feel your real chance to win)"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icons/flag-32.png")));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/assets/icons/flag-%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
     setFixedSize(603, 262);
     const QFont dialog = Font("Liberation Sans", 8);
     const QFont label = Font("Verdana", 9);

@@ -1,7 +1,10 @@
 #include "LinkLabel.h"
 
 #include <QAccessible>
+#include <QEnterEvent>
 #include <QMouseEvent>
+
+#include "Artwork.h"
 
 #include "LinkLabelAccessible.h"
 
@@ -26,6 +29,15 @@ LinkLabel::LinkLabel(const QString& text, const QString& address, QWidget* paren
     }();
     Q_UNUSED(factoryInstalled);
     setAccessibleDescription(address);
+}
+
+void LinkLabel::enterEvent(QEnterEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (cursor().shape() != Qt::BitmapCursor ||
+        (ratio > 1.0) != (cursor().pixmap().devicePixelRatio() > 1.0)) {
+        setCursor(artwork::HandCursor(ratio));
+    }
+    QLabel::enterEvent(event);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -150,14 +150,12 @@ void MainFrm::BuildControls() {
     ageCombo_->setAccessibleName(label1_->text());
     ageCommand_ = MakeButton(ageFrame_, "ageCommand", kAgeCommandRect, window::kSetCaption);
 
-    const QCursor hand = artwork::HandCursor(qApp->devicePixelRatio());
     korvalLabel_ = MakeLabel<LinkLabel>(this, "korvalLabel", kKorvalLabelRect, look::LinkFont(),
                                         Text(window::kKorvalCaption), Text(window::kKorvalAddress));
     authorLabel_ = MakeLabel<LinkLabel>(this, "authorLabel", kAuthorLabelRect, look::LinkFont(),
                                         Text(window::kAuthorCaption), Text(window::kAuthorAddress));
     for (LinkLabel* link : {korvalLabel_, authorLabel_}) {
         SetTextColour(link, look::kLinkColour);
-        link->setCursor(hand);
     }
 
     // The year label lies on the banner, above the panels.

@@ -171,12 +171,16 @@ TEST_F(Window, IsAFixedSizeWindowWithCaptionIconAndCloseBoxOnly) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(Find<QLabel>("currentYearLabel")->font().pointSizeF(), 23.25);
+}
 
-    const QCursor cursor = Find<QLabel>("korvalLabel")->cursor();
-    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(cursor.hotSpot(), QPoint(12, 9));
-    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(Find<QLabel>("authorLabel")->cursor().hotSpot(), QPoint(12, 9));
+TEST_F(Window, PointerIsTheHandOverTheLinksOnly) {
+    for (const char* link : {"korvalLabel", "authorLabel"}) {
+        const QCursor hand = HoveredCursor(link);
+        EXPECT_EQ(hand.shape(), Qt::BitmapCursor) << link;
+        EXPECT_EQ(hand.pixmap().size(), QSize(32, 32)) << link;
+        EXPECT_EQ(hand.hotSpot(), QPoint(12, 9)) << link << ": the finger tip";
+    }
+    EXPECT_NE(HoveredCursor("Label1").shape(), Qt::BitmapCursor);
 }
 
 TEST_F(Window, DrawsTheBannerUnscaledAndCutAtTheRightEdge) {

@@ -51,7 +51,7 @@ TEST_F(Window, AtDoubleScaleDrawsTheBannerDrawnAtTwiceTheResolution) {
 }
 
 TEST_F(Window, AtDoubleScaleShowsTheHandDrawnAtTwiceTheResolution) {
-    const QCursor hand = Find<QLabel>("korvalLabel")->cursor();
+    const QCursor hand = HoveredCursor("korvalLabel");
     EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
     EXPECT_EQ(hand.pixmap().size(), QSize(64, 64));
     EXPECT_EQ(hand.pixmap().devicePixelRatio(), 2.0);

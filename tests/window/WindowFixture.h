@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QList>
 #include <QMouseEvent>
@@ -75,6 +76,13 @@ protected:
     void ChooseAge(int position) { Find<QComboBox>("ageCombo")->setCurrentIndex(position); }
 
     void Click(const char* name) { QTest::mouseClick(Find<QWidget>(name), Qt::LeftButton); }
+
+    // The pointer's shape once it rests over the control.
+    QCursor HoveredCursor(const char* name) {
+        QWidget* control = Find<QWidget>(name);
+        QTest::mouseMove(control);
+        return control->cursor();
+    }
 
     // Chooses an age and presses Set; the entrant draw is scripted.
     void StartAt(int position, float entrantDraw = 0.5f) {

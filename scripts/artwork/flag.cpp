@@ -75,9 +75,6 @@ constexpr Style Styles[] = {
     {256, 13, false, Stars::Fifty, {}},
 };
 
-// The first window icon, which the window still loads as flag.png.
-constexpr Style WindowIconStyle = {32, 7, false, Stars::Dots, {4, 1.5, 1.2, 2.6}};
-
 // One style's layout in icon pixels.
 struct Geometry {
     const Style& style;
@@ -388,9 +385,7 @@ bool writeFlagIcons(const QString& dir) {
         std::printf("%s %dx%d\n", qPrintable(name), icon.width(), icon.height());
         ok = icon.save(out.filePath(name), "PNG") && ok;
     }
-    ok = writeVectorFlag(out.filePath(QStringLiteral("icons/flag.svg")),
-                         flagIcon(VectorStyle.size)) &&
-         ok;
-    // The window still loads the icon under its first name.
-    return drawFlag(WindowIconStyle).save(out.filePath(QStringLiteral("flag.png")), "PNG") && ok;
+    return writeVectorFlag(out.filePath(QStringLiteral("icons/flag.svg")),
+                           flagIcon(VectorStyle.size)) &&
+           ok;
 }

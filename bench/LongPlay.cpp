@@ -18,6 +18,7 @@
 
 #include "Game.h"
 #include "MainFrm.h"
+#include "NeverWinning.h"
 
 namespace {
 
@@ -26,22 +27,6 @@ constexpr long kAllowedGrowthKiB = 1024;
 constexpr double kAllowedSlowdown = 1.25;
 constexpr std::int32_t kStartYear = 2026;
 constexpr int kAgePosition = 12;
-constexpr float kLastDraw = 1.0f - 0x1p-24f;
-
-// Alternates the lowest and the highest draw. The two picks of a year are
-// consecutive draws, so they always differ and no year is ever won.
-class NeverWinning final : public quindor::RandomSource {
-public:
-    void Reseed() override {}
-    float NextSingle() override {
-        low_ = !low_;
-        return low_ ? 0.0f : kLastDraw;
-    }
-
-private:
-    bool low_ = false;
-};
-
 class FixedClock final : public quindor::CalendarClock {
 public:
     std::int32_t CurrentCalendarYear() override { return kStartYear; }
@@ -91,7 +76,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    NeverWinning random;
+    quindor::bench::NeverWinning random;
     FixedClock clock;
     bool ended = false;
     quindor::MainFrm window({random, clock, quindor::DispatchPendingEvents(),

@@ -29,6 +29,7 @@
 #include "GameApplication.h"
 #include "LocalCalendarClock.h"
 #include "MainFrm.h"
+#include "NeverWinning.h"
 #include "ReferenceWindow.h"
 
 extern char** environ;
@@ -39,26 +40,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpClicks = 50;
 
-// Draws that lose every year: first pick 1, second pick q, then the entrants.
-class LosingRandom final : public quindor::RandomSource {
-public:
-    void Reseed() override {}
-    float NextSingle() override {
-        constexpr std::array<float, 3> kCycle = {0.37f, 0.0f, 1.0f - 0x1p-24f};
-        return kCycle[next_++ % kCycle.size()];
-    }
-
-private:
-    std::size_t next_ = 0;
-};
-
 enum class Subject { Game, Reference };
 
 const char* Name(Subject subject) { return subject == Subject::Game ? "game" : "reference"; }
 
 // The window under measurement with what it needs to live.
 struct Window {
-    LosingRandom random;
+    quindor::bench::NeverWinning random;
     quindor::LocalCalendarClock clock;
     std::unique_ptr<QWidget> widget;
     QPushButton* play = nullptr;

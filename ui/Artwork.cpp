@@ -29,6 +29,10 @@ QPixmap Picture(const QString& name, const QString& extension, qreal devicePixel
 
 }  // namespace
 
+bool MadeForOtherRatio(const QPixmap& picture, qreal devicePixelRatio) {
+    return picture.isNull() || (picture.devicePixelRatio() > 1.0) != (devicePixelRatio > 1.0);
+}
+
 QPixmap Banner(qreal devicePixelRatio) {
     return Picture(QStringLiteral("banner"), QStringLiteral("jpg"), devicePixelRatio);
 }

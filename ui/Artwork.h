@@ -13,6 +13,10 @@ namespace quindor::artwork {
 // The 720 x 85 banner; at ratios above 1 the picture drawn at 2x.
 QPixmap Banner(qreal devicePixelRatio);
 
+// Whether a picture made here for one screen is the wrong one for a screen
+// of this ratio, as after the window moved to another screen.
+bool MadeForOtherRatio(const QPixmap& picture, qreal devicePixelRatio);
+
 // The waving-flag icon in every size it was drawn in, 16 to 256 pixels.
 QIcon GameIcon();
 

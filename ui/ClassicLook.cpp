@@ -25,6 +25,24 @@ QFont Font(const QStringList& families, double pointSize, bool bold = false) {
     return font;
 }
 
+// Lowers one measure of the font (its size or its width) until the text fits
+// or the floor is reached. A text's width grows about in proportion to either,
+// so the value that should just fit is tried first, then steps below it: every
+// value tried costs a font engine, so there are few. Returns the room needed
+// at the last value.
+double Narrowed(QFont& font, double current, double needed, double step, double floor,
+                const std::function<void(QFont&, double)>& set, const RoomNeeded& roomNeeded) {
+    double value = std::max(floor, std::floor(current / needed / step) * step);
+    set(font, value);
+    needed = roomNeeded(font);
+    while (needed > 1.0 && value - step >= floor) {
+        value -= step;
+        set(font, value);
+        needed = roomNeeded(font);
+    }
+    return needed;
+}
+
 }  // namespace
 
 QPalette ClassicPalette() {
@@ -79,33 +97,14 @@ QFont YearFont() { return Font({QStringLiteral("Times New Roman")}, kYearPointSi
 
 QFont FittedFont(QFont font, const RoomNeeded& roomNeeded) {
     double needed = roomNeeded(font);
-    if (needed <= 1.0) {
-        return font;
+    if (needed > 1.0) {
+        needed = Narrowed(font, font.pointSizeF(), needed, kFitStep, kSmallestPointSize,
+                          &QFont::setPointSizeF, roomNeeded);
     }
-    // A text's width grows about in proportion to its font's size: try the
-    // size that should just fit first, then go down in steps. Every size tried
-    // costs a font engine, so there are few.
-    double size =
-        std::max(kSmallestPointSize, std::floor(font.pointSizeF() / needed / kFitStep) * kFitStep);
-    font.setPointSizeF(size);
-    needed = roomNeeded(font);
-    while (needed > 1.0 && size - kFitStep >= kSmallestPointSize) {
-        size -= kFitStep;
-        font.setPointSizeF(size);
-        needed = roomNeeded(font);
-    }
-    if (needed <= 1.0) {
-        return font;
-    }
-    int stretch =
-        std::max(kNarrowestStretch,
-                 int(std::floor(int(QFont::Unstretched) / needed / kStretchStep)) * kStretchStep);
-    font.setStretch(stretch);
-    needed = roomNeeded(font);
-    while (needed > 1.0 && stretch - kStretchStep >= kNarrowestStretch) {
-        stretch -= kStretchStep;
-        font.setStretch(stretch);
-        needed = roomNeeded(font);
+    if (needed > 1.0) {
+        Narrowed(
+            font, double(QFont::Unstretched), needed, kStretchStep, kNarrowestStretch,
+            [](QFont& f, double stretch) { f.setStretch(int(stretch)); }, roomNeeded);
     }
     return font;
 }

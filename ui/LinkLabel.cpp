@@ -34,7 +34,7 @@ LinkLabel::LinkLabel(const QString& text, const QString& address, QWidget* paren
 void LinkLabel::enterEvent(QEnterEvent* event) {
     const qreal ratio = devicePixelRatioF();
     if (cursor().shape() != Qt::BitmapCursor ||
-        (ratio > 1.0) != (cursor().pixmap().devicePixelRatio() > 1.0)) {
+        artwork::MadeForOtherRatio(cursor().pixmap(), ratio)) {
         setCursor(artwork::HandCursor(ratio));
     }
     QLabel::enterEvent(event);

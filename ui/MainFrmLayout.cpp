@@ -1,10 +1,7 @@
 // The window's static layout: controls, geometry, fonts, colours, pictures and
 // the names screen readers use. The behaviour is in MainFrm.cpp.
 #include <QComboBox>
-#include <QCursor>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -212,7 +209,7 @@ void MainFrm::paintEvent(QPaintEvent* /*event*/) {
     // The picture matching the screen, loaded again only when the window moves
     // to a screen of another pixel ratio.
     const qreal ratio = devicePixelRatioF();
-    if (banner_.isNull() || (ratio > 1.0) != (banner_.devicePixelRatio() > 1.0)) {
+    if (artwork::MadeForOtherRatio(banner_, ratio)) {
         banner_ = artwork::Banner(ratio);
     }
     QPainter painter(this);

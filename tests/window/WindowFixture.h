@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QLabel>
 #include <QList>
-#include <QMouseEvent>
 #include <QObject>
 #include <QTest>
 #include <QUrl>

@@ -1,6 +1,7 @@
 #include "ReferenceWindow.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -55,8 +56,9 @@ ReferenceWindow::ReferenceWindow()
       statuses_{Loss(2026), Loss(2027)} {
     setWindowTitle(QStringLiteral("Quindor (feel your real chance to win)"));
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/assets/icons/flag-%1.png").arg(size), QSize(size, size));
+    const QDir icons(QStringLiteral(":/assets/icons"));
+    for (const QString& name : icons.entryList({QStringLiteral("flag-*.png")}, QDir::Files)) {
+        icon.addFile(icons.filePath(name));
     }
     setWindowIcon(icon);
     setFixedSize(603, 262);

@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QPoint>
@@ -12,8 +13,19 @@ namespace quindor::artwork {
 namespace {
 
 constexpr QPoint kHandHotSpot(12, 9);
-// The freedesktop hicolor sizes the flag is drawn at.
-const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+const QString kIconFolder = QStringLiteral(":/assets/icons");
+
+// The sizes the build put the flag into the program at, one picture each
+// named flag-<size>.png; the build's list of sizes is the one place they are named.
+QList<int> IconSizes() {
+    QList<int> sizes;
+    const QString prefix = QStringLiteral("flag-");
+    const QString suffix = QStringLiteral(".png");
+    for (const QString& name : QDir(kIconFolder).entryList({prefix + u'*' + suffix}, QDir::Files)) {
+        sizes.append(name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).toInt());
+    }
+    return sizes;
+}
 
 // The 2x picture where the screen has more than one device pixel per logical
 // pixel: at 1.5 it is scaled down, which stays sharper than scaling 1x up.
@@ -38,7 +50,7 @@ QPixmap Banner(qreal devicePixelRatio) {
 }
 
 QIcon GameIcon() {
-    return QIcon(new SizedIconEngine(QStringLiteral(":/assets/icons/flag-%1.png"), kIconSizes));
+    return QIcon(new SizedIconEngine(kIconFolder + QStringLiteral("/flag-%1.png"), IconSizes()));
 }
 
 QCursor HandCursor(qreal devicePixelRatio) {

@@ -7,8 +7,5 @@ scripts/install-deps.sh play
 cmake --preset release
 cmake --build --preset release
 
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-    echo "Built build/release/ui/quindor, but there is no desktop to show it on (DISPLAY is not set)." >&2
-    exit 1
-fi
+# Without a desktop the game itself says so in one line and exits with status 1.
 exec build/release/ui/quindor

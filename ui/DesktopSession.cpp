@@ -56,15 +56,12 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         {type, context.file, context.line, context.function, context.category, text});
 }
 
+// `handler` is the one Qt had before: Qt's own when none was installed.
 void PassOnHeldMessages(QtMessageHandler handler) {
     for (const HeldMessage& message : HeldMessages()) {
         const QMessageLogContext context(message.file, message.line, message.function,
                                          message.category);
-        if (handler != nullptr) {
-            handler(message.type, context, message.text);
-        } else {
-            std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
-        }
+        handler(message.type, context, message.text);
     }
     HeldMessages().clear();
 }

@@ -48,6 +48,16 @@ std::string LossStatusText(std::int32_t lostYear) {
            ". Please try again.";
 }
 
+std::string ShortSituationText(const GameState& state) {
+    return "Now it is " + NumberText(state.currentYear) + ": you are " +
+           NumberText(state.currentAge) + " years old and have spent $" +
+           NumberText(state.moneySpent) + ".";
+}
+
+std::string NewsText(const std::string& status, const GameState& state) {
+    return status + " " + ShortSituationText(state);
+}
+
 std::string WinMessageText(const GameState& state) {
     return Lines({
         "You win USA Green Card!",

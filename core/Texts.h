@@ -24,6 +24,11 @@ std::string YearText(const GameState& state);
 std::string StartStatusText();
 // Names the year that was just drawn and lost.
 std::string LossStatusText(std::int32_t lostYear);
+// The year, the player's age and the money spent, in one sentence.
+std::string ShortSituationText(const GameState& state);
+// What a screen reader says once a game starts or a year is played: the
+// status line just shown, then the situation in short.
+std::string NewsText(const std::string& status, const GameState& state);
 // Built from the state of the winning draw.
 std::string WinMessageText(const GameState& state);
 std::string WinMessageTitle();

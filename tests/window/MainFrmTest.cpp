@@ -398,19 +398,19 @@ TEST_F(Window, PlayClickDuringTheFirstNewGameWaitsForTheGame) {
     EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $64 until now."));
 }
 
-TEST_F(Window, PlayClickDuringAWonYearIsPlayedInTheNewGame) {
+TEST_F(Window, PlayClicksWaitingWhenAYearIsWonAreDropped) {
     StartAt(0);
     calls.clear();
     onYield = ClickPlayOnce(Find<QWidget>("play"));
     ModalAnswerer answerer({QMessageBox::Yes});
-    // Won; the new game draws its entrants; then the waiting click loses a year.
-    random.Push({0.5f, 0.5f, 0.0f, 0.0f, kLastDraw, 0.5f});
+    // Won; the new game draws its entrants; the click made during the draw is not played.
+    random.Push({0.5f, 0.5f, 0.0f});
     Click("play");
 
     EXPECT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(calls, Joined({kDrawnYear, kNewGame, kDrawnYear, kAdvance}));
-    EXPECT_EQ(Text("currentYearLabel"), "2027");
-    EXPECT_TRUE(Text("infoLabel").endsWith("19 years old.\nYou have spent $64 until now."))
+    EXPECT_EQ(calls, Joined({kDrawnYear, kNewGame}));
+    EXPECT_EQ(Text("currentYearLabel"), "2026");
+    EXPECT_TRUE(Text("infoLabel").endsWith("18 years old.\nYou have spent $0 until now."))
         << Text("infoLabel").toStdString();
 }
 

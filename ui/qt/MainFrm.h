@@ -3,10 +3,10 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <string>
 
 #include "GameState.h"
-#include "Services.h"
+#include "WindowBehaviour.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -16,24 +16,15 @@ class QPushButton;
 
 namespace quindor {
 
+class Announcer;
 class LinkLabel;
 class PanelFrame;
 
-// Ends the process with the given status; must not return in the real program.
-using EndProcess = std::function<void(int status)>;
-
-// What the window needs from outside: the game's services and a way to end the process.
-struct WindowServices {
-    RandomSource& random;
-    CalendarClock& clock;
-    YieldToUi yieldToUi;
-    EndProcess endProcess;
-};
-
-// The game's one window: the age panel, the game panel and the link labels.
-// Its static layout (controls, geometry, fonts, colours, accessible names) is
-// built in MainFrmLayout.cpp; its behaviour, one handler per event, is in MainFrm.cpp.
-class MainFrm : public QWidget {
+// The game's one window on Qt: the age panel, the game panel and the link
+// labels. Its controls are built from the shared layout table in
+// MainFrmLayout.cpp; its handlers, in MainFrm.cpp, hand each event to the
+// shared behaviour and show what it asks for.
+class MainFrm : public QWidget, private GameView {
     Q_OBJECT
 
 public:
@@ -43,7 +34,7 @@ public:
     // desktop took it, 0 when it could not be opened; failure shows nothing.
     std::int32_t Link(const QString& address);
 
-    const GameState& State() const { return state_; }
+    const GameState& State() const { return behaviour_.State(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,27 +50,21 @@ private:
     // Layout.
     void BuildControls();
     void FitAgePanelFonts();
-    // Leaves the age panel for the game panel, for good.
-    void ShowGamePanel();
-    void ShowYear(const QString& year);
-    void ShowStatus(const QString& status);
+    void FitGamePanelFonts();
 
-    // Behaviour.
-    void OnStartUp();
-    void StartGame();
-    void PlayOneYear();
-    void PlayDeferredYears();
-    void ShowSituation();
-    // Runs a handler body; any exception becomes a fatal error report.
-    void Guarded(const std::function<void()>& body);
-    void Fatal(const QString& report);
-    void End(int status);
+    // What the behaviour asks of the window.
+    int ChosenAgePosition() override;
+    void ShowAgePanel() override;
+    void ShowGamePanel() override;
+    void ShowYear(const std::string& year) override;
+    void ShowSituation(const std::string& situation) override;
+    void ShowStatus(const std::string& status) override;
+    void Announce(const std::string& news) override;
+    void ShowReminder(const std::string& title, const std::string& text) override;
+    bool AskYesNo(const std::string& title, const std::string& text) override;
+    void ShowFatal(const std::string& title, const std::string& text) override;
 
-    WindowServices services_;
-    GameState state_;
-    bool busy_ = false;      // a draw or a start-game is running
-    int deferredPlays_ = 0;  // play clicks that arrived while busy
-    bool ended_ = false;     // closed, or the process has been told to end
+    WindowBehaviour behaviour_;
 
     QPixmap banner_;  // for the device pixel ratio it was last painted at
     PanelFrame* ageFrame_ = nullptr;
@@ -94,6 +79,7 @@ private:
     QLabel* currentYearLabel_ = nullptr;
     LinkLabel* korvalLabel_ = nullptr;
     LinkLabel* authorLabel_ = nullptr;
+    Announcer* announcer_ = nullptr;
 };
 
 // The services of the real program: processEvents as the yield and an immediate exit.

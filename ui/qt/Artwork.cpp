@@ -7,12 +7,13 @@
 #include <QPoint>
 
 #include "SizedIconEngine.h"
+#include "WindowLayout.h"
 
 namespace quindor::artwork {
 
 namespace {
 
-constexpr QPoint kHandHotSpot(12, 9);
+constexpr QPoint kHandHotSpot(layout::kHandHotSpot.x, layout::kHandHotSpot.y);
 const QString kIconFolder = QStringLiteral(":/assets/icons");
 
 // The sizes the build put the flag into the program at, one picture each

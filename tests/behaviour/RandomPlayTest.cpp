@@ -1,23 +1,15 @@
-// Randomized play of the real window, offscreen: a seeded stream of events (an
-// age or none, Set, play clicks, clicks delivered from inside a draw's yields,
-// the win box answered Yes, No or closed, link clicks whose opening fails, close
+// Randomized play of the window's behaviour, the one every toolkit's window
+// runs: a seeded stream of events (an age or none, Set, play clicks, clicks
+// delivered from inside a draw's yields, the win box answered Yes or No, close
 // requests between and inside draws) with the game's invariants checked after
 // every event against a model this test keeps itself.
 //
 // QUINDOR_RANDOM_PLAY_SEED chooses the stream (a fixed default when unset) and
-// QUINDOR_RANDOM_PLAY_EVENTS how many events are played (10000 when unset). A
+// QUINDOR_RANDOM_PLAY_EVENTS how many events are played (100000 when unset). A
 // failure reports the seed, the number of events and the last events, so the
 // run can be repeated exactly.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QTest>
-#include <QTimer>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -31,20 +23,19 @@
 #include <vector>
 
 #include "../core/Fakes.h"
+#include "FakeView.h"
 #include "Game.h"
-#include "MainFrm.h"
-#include "PostClick.h"
 #include "Texts.h"
+#include "WindowBehaviour.h"
 
 namespace quindor {
 namespace {
 
-using testing::PostClick;
-
+using testing::FakeView;
 using testing::FixedClock;
 
 constexpr std::uint32_t kDefaultSeed = 20261213;
-constexpr long kDefaultEvents = 10'000;
+constexpr long kDefaultEvents = 100'000;
 constexpr std::size_t kHistoryShown = 200;
 // One draw in this many repeats the draw before it. The second pick of a year
 // then equals the first, so about one year in five is won.
@@ -55,14 +46,7 @@ constexpr std::int32_t kLatestYear = 2100;
 // Events sent to a window after its game ended, before a new window is made.
 constexpr int kEventsAfterTheEnd = 2;
 
-struct Link {
-    const char* label;
-    const char* address;
-};
-constexpr Link kLinks[] = {{"korvalLabel", "http://www.korval.example/"},
-                           {"authorLabel", "mailto:author@korval.example"}};
-
-enum class Answer { Ok, Yes, No, Closed };
+enum class Answer { Ok, Yes, No };
 
 const char* Name(Answer answer) {
     switch (answer) {
@@ -72,8 +56,6 @@ const char* Name(Answer answer) {
             return "Yes";
         case Answer::No:
             return "No";
-        case Answer::Closed:
-            return "closed";
     }
     return "?";
 }
@@ -83,10 +65,10 @@ enum class Call { Reseed, Draw, Yield, PostedClick, Close, Box };
 
 struct Entry {
     Call call;
-    float draw = 0;   // Draw: the value handed out
-    QString title{};  // Box
-    QString text{};
-    QMessageBox::StandardButtons buttons{};
+    float draw = 0;       // Draw: the value handed out
+    std::string title{};  // Box
+    std::string text{};
+    FakeView::Box::Kind kind = FakeView::Box::Kind::Reminder;
     Answer answer = Answer::Ok;
 };
 
@@ -113,7 +95,7 @@ std::string Describe(const Entry& entry) {
         case Call::Draw:
             return "draw " + std::to_string(entry.draw);
         case Call::Box:
-            return "message box '" + entry.title.toStdString() + "': " + entry.text.toStdString();
+            return "message box '" + entry.title + "': " + entry.text;
         default:
             return Name(entry.call);
     }
@@ -147,10 +129,6 @@ struct YieldAction {
     Kind kind;
 };
 
-QString ForLabel(const std::string& coreText) {
-    return QString::fromStdString(coreText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 // A broken invariant, with what was expected and found.
 struct Broken {
     std::string what;
@@ -172,9 +150,9 @@ void Require(bool holds, const Message& what) {
 
 // The texts the labels must show.
 struct Shown {
-    QString year;
-    QString info;
-    QString status;
+    std::string year;
+    std::string info;
+    std::string status;
 };
 
 // What the window must be after each event, kept from the events alone.
@@ -186,6 +164,8 @@ struct Model {
     std::int32_t clockYear = 0;
     GameState state;  // what State() must return
     Shown shown;
+    int announcements = 0;  // one for each game started and each year lost
+    std::string news;       // the last one
     int waitingClicks = 0;  // play clicks taken during a draw, not yet played
 };
 
@@ -198,9 +178,8 @@ struct Tally {
     long yearsWon = 0;
     long answeredYes = 0;
     long answeredNo = 0;
-    long winBoxClosed = 0;
+    long droppedAtWin = 0;  // clicks waiting when a year was won
     long reminders = 0;
-    long linkClicks = 0;
     long closesBetweenDraws = 0;
     long closesInYields = 0;
 };
@@ -215,9 +194,8 @@ public:
     void Set() {
         if (model_.agePosition < 0) {
             const Entry& box = Take(Call::Box);
-            Require(box.title == ForLabel(ChoiceReminderTitle()) &&
-                        box.text == ForLabel(ChoiceReminderText()) &&
-                        box.buttons == QMessageBox::StandardButtons(QMessageBox::Ok),
+            Require(box.kind == FakeView::Box::Kind::Reminder &&
+                        box.title == ChoiceReminderTitle() && box.text == ChoiceReminderText(),
                     [&] {
                         return "Set without an age must show only the reminder, found " +
                                Describe(box);
@@ -300,8 +278,9 @@ private:
         const std::int32_t age = model_.state.startAge;
         model_.state = {EntrantsFor(entrants), kWinnersPerYear, model_.clockYear, age, age, 0};
         if (model_.life == Model::Life::Live) {
-            model_.shown = {ForLabel(YearText(model_.state)), ForLabel(SituationText(model_.state)),
-                            ForLabel(StartStatusText())};
+            model_.shown = {YearText(model_.state), SituationText(model_.state), StartStatusText()};
+            ++model_.announcements;
+            model_.news = NewsText(model_.shown.status, model_.state);
             notes_ += " new-game";
         }
     }
@@ -322,10 +301,12 @@ private:
         const std::int32_t quotient = state.participantCount / state.winnerCount;
         if (PickFor(first, quotient) == PickFor(second, quotient)) {
             ++tally_.yearsWon;
+            // Clicks made before the player saw the win are dropped.
+            tally_.droppedAtWin += model_.waitingClicks;
+            model_.waitingClicks = 0;
             const Entry& box = Take(Call::Box);
-            Require(box.title == ForLabel(WinMessageTitle()) &&
-                        box.text == ForLabel(WinMessageText(state)) &&
-                        box.buttons == (QMessageBox::Yes | QMessageBox::No),
+            Require(box.kind == FakeView::Box::Kind::YesNo && box.title == WinMessageTitle() &&
+                        box.text == WinMessageText(state),
                     [&] {
                         return "a won year must show the win box for " +
                                NumberText(state.currentYear) + ", found " + Describe(box);
@@ -335,11 +316,7 @@ private:
                 ++tally_.answeredYes;
                 NewGame();
             } else {
-                if (box.answer == Answer::No) {
-                    ++tally_.answeredNo;
-                } else {
-                    ++tally_.winBoxClosed;
-                }
+                ++tally_.answeredNo;
                 model_.life = Model::Life::Ended;
                 model_.waitingClicks = 0;
             }
@@ -353,8 +330,9 @@ private:
         ++state.currentYear;
         ++state.currentAge;
         state.moneySpent += kFeePerYear;
-        model_.shown = {ForLabel(YearText(state)), ForLabel(SituationText(state)),
-                        ForLabel(LossStatusText(lostYear))};
+        model_.shown = {YearText(state), SituationText(state), LossStatusText(lostYear)};
+        ++model_.announcements;
+        model_.news = NewsText(model_.shown.status, state);
         notes_ += " lost";
     }
 
@@ -374,36 +352,13 @@ private:
     std::size_t at_ = 0;
 };
 
-// Qt warnings seen while a link click runs: the failed opening reports itself there.
-std::vector<QString>* linkWarnings = nullptr;
-QtMessageHandler passOnMessage = nullptr;
-
-// Collects the warnings of a link click. The offscreen platform cannot size a
-// window from its hints and says so for every message box; that line is dropped.
-void FilterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && linkWarnings != nullptr) {
-        linkWarnings->push_back(message);
-    } else if (message != QStringLiteral("This plugin does not support propagateSizeHints()") &&
-               passOnMessage != nullptr) {
-        passOnMessage(type, context, message);
-    }
-}
-
 class RandomPlay : public ::testing::Test {
 protected:
     RandomPlay()
         : seed_(EnvNumber("QUINDOR_RANDOM_PLAY_SEED", kDefaultSeed)),
           eventCount_(static_cast<long>(EnvNumber("QUINDOR_RANDOM_PLAY_EVENTS", kDefaultEvents))),
           events_(seed_),
-          random_(seed_ ^ 0x5bd1e995u, log_) {
-        // Answers every message box as soon as it is the active modal widget.
-        answerer_.setInterval(0);
-        QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerBox(); });
-        answerer_.start();
-        passOnMessage = qInstallMessageHandler(FilterMessage);
-    }
-
-    ~RandomPlay() override { qInstallMessageHandler(passOnMessage); }
+          random_(seed_ ^ 0x5bd1e995u, log_) {}
 
     static std::uint32_t EnvNumber(const char* name, std::uint32_t fallback) {
         const char* value = std::getenv(name);
@@ -415,75 +370,62 @@ protected:
     bool Chance(std::uint32_t percent) { return events_() % 100 < percent; }
     int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(events_); }
 
-    void AnswerBox() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
+    // The window's boxes are answered at once: the reminder with OK, the win
+    // box with Yes or No.
+    void Opened(const FakeView::Box& box) {
         Answer answer = Answer::Ok;
-        QMessageBox::StandardButton button = QMessageBox::Ok;
-        if (box->standardButtons() != QMessageBox::StandardButtons(QMessageBox::Ok)) {
-            const std::uint32_t roll = events_() % 100;
-            answer = roll < 70 ? Answer::Yes : roll < 85 ? Answer::No : Answer::Closed;
-            button = answer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No;
+        if (box.kind == FakeView::Box::Kind::YesNo) {
+            answer = events_() % 100 < 80 ? Answer::Yes : Answer::No;
         }
-        log_.push_back(
-            {Call::Box, 0, box->windowTitle(), box->text(), box->standardButtons(), answer});
-        QAbstractButton* press = box->button(button);
-        if (answer == Answer::Closed || press == nullptr) {
-            box->reject();
-        } else {
-            press->click();
-        }
+        log_.push_back({Call::Box, 0, box.title, box.text, box.kind, answer});
+        answer_ = answer;
     }
 
     void NewWindow() {
-        window_.reset();
+        behaviour_.reset();
+        view_ = std::make_unique<FakeView>();
+        view_->onBox = [this](const FakeView::Box& box) { Opened(box); };
+        view_->answerYes = [this] { return answer_ == Answer::Yes; };
         model_ = Model{};
         model_.clockYear = Uniform(kEarliestYear, kLatestYear);
         clock_ = std::make_unique<FixedClock>(model_.clockYear);
         endStatus_.reset();
-        window_ =
-            std::make_unique<MainFrm>(WindowServices{random_, *clock_,
-                                                     [this] {
-                                                         log_.push_back({Call::Yield});
-                                                         RunYieldPlan();
-                                                         QCoreApplication::processEvents();
-                                                     },
-                                                     [this](int status) { endStatus_ = status; }});
-        window_->show();
-        Require(QTest::qWaitForWindowExposed(window_.get()), "the window was not shown");
+        behaviour_ = std::make_unique<WindowBehaviour>(
+            *view_, WindowServices{random_, *clock_,
+                                   [this] {
+                                       log_.push_back({Call::Yield});
+                                       RunYieldPlan();
+                                   },
+                                   [this](int status) { endStatus_ = status; }});
+        behaviour_->OnStartUp();
         ++tally_.windows;
         history_.push_back("new window, clock year " + std::to_string(model_.clockYear));
         CheckInvariants();
     }
 
+    // What the window's event dispatch does at this yield: a close request is
+    // handled at once, then the clicks that arrived meanwhile.
     void RunYieldPlan() {
         ++yields_;
+        int clicks = 0;
         for (const YieldAction& action : plan_) {
             if (action.atYield != yields_) {
                 continue;
             }
             if (action.kind == YieldAction::Kind::PostClick) {
                 log_.push_back({Call::PostedClick});
-                PostClick(Child<QWidget>("play"));
+                ++clicks;
             } else {
                 log_.push_back({Call::Close});
-                window_->close();
+                behaviour_->OnClose();
             }
+        }
+        for (int i = 0; i < clicks; ++i) {
+            behaviour_->OnPlayClicked();
         }
     }
 
-    template <typename T>
-    T* Child(const char* name) {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
-        Require(child != nullptr, [&] { return std::string("the window has no ") + name; });
-        return child;
-    }
-
-    void Click(const char* name) { QTest::mouseClick(Child<QWidget>(name), Qt::LeftButton); }
-
-    // Clicks posted at random yields of the event, and perhaps a close after them.
+    // Clicks delivered at random yields of the event, and perhaps a close after them.
     std::string PlanYields(int clicks, bool close) {
         std::string description;
         for (int i = 0; i < clicks; ++i) {
@@ -508,30 +450,26 @@ protected:
 
         if (model_.life != Model::Life::Live) {
             event = "click on play after the end";
-            Click("play");
+            behaviour_->OnPlayClicked();
         } else if (!model_.started) {
             const int roll = Uniform(1, 100);
             if (roll <= 35) {
                 model_.agePosition = Chance(10) ? -1 : Uniform(0, kAgeCount - 1);
                 event = "choose age position " + std::to_string(model_.agePosition);
-                Child<QComboBox>("ageCombo")->setCurrentIndex(model_.agePosition);
-            } else if (roll <= 90) {
-                event = "Set" + (roll > 80 ? PlanYields(Uniform(1, 3), roll > 87) : "");
-                Click("ageCommand");
+                view_->agePosition = model_.agePosition;
+            } else if (roll <= 95) {
+                event = "Set" + (roll > 80 ? PlanYields(Uniform(1, 3), roll > 90) : "");
+                behaviour_->OnAgeCommandClicked();
                 replay.Set();
-            } else if (roll <= 97) {
-                event = ClickLink();
             } else {
                 event = CloseRequest();
             }
         } else {
             const int roll = Uniform(1, 100);
-            if (roll <= 90) {
-                event = "play" + (roll > 68 ? PlanYields(Uniform(1, 3), roll > 86) : "");
-                Click("play");
+            if (roll <= 97) {
+                event = "play" + (roll > 68 ? PlanYields(Uniform(1, 3), roll > 90) : "");
+                behaviour_->OnPlayClicked();
                 replay.Play();
-            } else if (roll <= 97) {
-                event = ClickLink();
             } else {
                 event = CloseRequest();
             }
@@ -545,47 +483,29 @@ protected:
         CheckInvariants();
     }
 
-    std::string ClickLink() {
-        const Link& link = kLinks[Uniform(0, 1)];
-        std::vector<QString> warnings;
-        linkWarnings = &warnings;
-        Click(link.label);
-        linkWarnings = nullptr;
-        ++tally_.linkClicks;
-        Require(warnings.size() == 1 && warnings[0].contains(QString::fromLatin1(link.address)),
-                [&] {
-                    return std::string("a click on ") + link.label + " must fail to open " +
-                           link.address + " once, with Qt's one warning; warnings: " +
-                           QStringList(warnings.begin(), warnings.end()).join(" / ").toStdString();
-                });
-        return std::string("click ") + link.label;
-    }
-
     std::string CloseRequest() {
-        window_->close();
+        behaviour_->OnClose();
         model_.life = Model::Life::Closed;
         ++tally_.closesBetweenDraws;
         return "close request";
     }
 
     void CheckInvariants() {
-        const bool live = model_.life != Model::Life::Closed;
-        Require(window_->isVisible() == live,
-                live ? "the window must show" : "a closed window must stay hidden");
-        Require(QApplication::activeModalWidget() == nullptr, "a message box is still open");
-        Require(Child<QWidget>("ageFrame")->isVisibleTo(window_.get()) == !model_.started &&
-                    Child<QWidget>("mainFrame")->isVisibleTo(window_.get()) == model_.started,
+        Require(behaviour_->Ended() == (model_.life != Model::Life::Live),
+                model_.life == Model::Life::Live ? "a live window must handle events"
+                                                 : "an ended window must handle no event");
+        Require(view_->panel == (model_.started ? FakeView::Panel::Game : FakeView::Panel::Age),
                 model_.started ? "after Set only the game panel may show"
                                : "before a game only the age panel may show");
 
-        Require(window_->State() == model_.state, [&] {
+        Require(behaviour_->State() == model_.state, [&] {
             return "State() must be the modelled one: year " +
                    NumberText(model_.state.currentYear) + ", age " +
                    NumberText(model_.state.currentAge) + ", spent " +
                    NumberText(model_.state.moneySpent) +
-                   "; shown: " + SituationText(window_->State());
+                   "; shown: " + SituationText(behaviour_->State());
         });
-        const GameState& state = window_->State();
+        const GameState& state = behaviour_->State();
         if (model_.started) {
             const std::int32_t years = state.currentYear - model_.clockYear;
             Require(state.participantCount > kEntrantBase &&
@@ -597,21 +517,26 @@ protected:
                     "age and money must follow the years since the game's start");
         }
 
-        Require(Child<QLabel>("currentYearLabel")->text() == model_.shown.year &&
-                    Child<QLabel>("infoLabel")->text() == model_.shown.info &&
-                    Child<QLabel>("statusLabel")->text() == model_.shown.status,
+        Require(view_->year == model_.shown.year && view_->situation == model_.shown.info &&
+                    view_->status == model_.shown.status,
                 [&] {
-                    return "the labels must show \n" + model_.shown.year.toStdString() + "\n" +
-                           model_.shown.info.toStdString() + "\n" +
-                           model_.shown.status.toStdString() + "\nbut show\n" +
-                           Child<QLabel>("currentYearLabel")->text().toStdString() + "\n" +
-                           Child<QLabel>("infoLabel")->text().toStdString() + "\n" +
-                           Child<QLabel>("statusLabel")->text().toStdString();
+                    return "the window must show \n" + model_.shown.year + "\n" +
+                           model_.shown.info + "\n" + model_.shown.status + "\nbut shows\n" +
+                           view_->year + "\n" + view_->situation + "\n" + view_->status;
+                });
+        Require(static_cast<int>(view_->announced.size()) == model_.announcements &&
+                    (model_.announcements == 0 ||
+                     view_->announced.back() == model_.news),
+                [&] {
+                    return "each game and each lost year is announced once, with its status "
+                           "and situation; " +
+                           std::to_string(view_->announced.size()) + " announced, expected " +
+                           std::to_string(model_.announcements);
                 });
         Require(endStatus_ == (model_.life == Model::Life::Ended ? std::optional<int>(0)
                                                                  : std::optional<int>()),
                 model_.life == Model::Life::Ended
-                    ? "No or closing the win box must end the process with status 0"
+                    ? "No in the win box must end the process with status 0"
                     : "the process must not be ended");
     }
 
@@ -631,11 +556,12 @@ protected:
     std::mt19937 events_;
     std::vector<Entry> log_;  // calls of the running event
     RepeatingRandom random_;
-    QTimer answerer_;
+    Answer answer_ = Answer::Ok;
     std::vector<YieldAction> plan_;
     int yields_ = 0;
     std::unique_ptr<FixedClock> clock_;
-    std::unique_ptr<MainFrm> window_;
+    std::unique_ptr<FakeView> view_;
+    std::unique_ptr<WindowBehaviour> behaviour_;
     std::optional<int> endStatus_;
     Model model_;
     Tally tally_;
@@ -663,18 +589,16 @@ TEST_F(RandomPlay, KeepsEveryInvariantAfterEveryEvent) {
               << " windows; play clicks " << tally_.playClicks << " (of them "
               << tally_.clicksInYields << " from inside yields), years lost " << tally_.yearsLost
               << ", won " << tally_.yearsWon << " (Yes " << tally_.answeredYes << ", No "
-              << tally_.answeredNo << ", box closed " << tally_.winBoxClosed << "), reminders "
-              << tally_.reminders << ", link clicks " << tally_.linkClicks
-              << ", closes between draws " << tally_.closesBetweenDraws << ", in yields "
+              << tally_.answeredNo << "; waiting clicks dropped " << tally_.droppedAtWin
+              << "), reminders " << tally_.reminders << ", closes between draws " << tally_.closesBetweenDraws << ", in yields "
               << tally_.closesInYields << std::endl;
     // The stream must have reached every path it is meant to exercise.
     const std::pair<const char*, long> paths[] = {
         {"clicks from inside yields", tally_.clicksInYields},
         {"win box answered Yes", tally_.answeredYes},
         {"win box answered No", tally_.answeredNo},
-        {"win box closed", tally_.winBoxClosed},
+        {"clicks waiting at a win", tally_.droppedAtWin},
         {"age reminders", tally_.reminders},
-        {"link clicks", tally_.linkClicks},
         {"closes between draws", tally_.closesBetweenDraws},
         {"closes inside yields", tally_.closesInYields}};
     for (const auto& [path, seen] : paths) {

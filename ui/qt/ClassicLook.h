@@ -4,6 +4,8 @@
 #include <QFont>
 #include <functional>
 
+#include "WindowLayout.h"
+
 class QPalette;
 
 // The window's own colours and fonts. They hold whatever colour scheme, platform
@@ -11,13 +13,9 @@ class QPalette;
 // way, but what the player reads keeps these colours.
 namespace quindor::look {
 
-inline constexpr QColor kPanelColour{240, 240, 240};
-inline constexpr QColor kTextColour{0, 0, 0};
-inline constexpr QColor kLinkColour{0, 0, 255};
-inline constexpr QColor kYearColour{255, 255, 255};
+constexpr QColor Colour(const layout::Rgb& rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 
-// Nothing the player reads is drawn smaller than this.
-inline constexpr double kSmallestPointSize = 8.0;
+inline constexpr double kSmallestPointSize = layout::kSmallestPointSize;
 
 // Light panels with black text, light buttons and a white list: every role of
 // every colour group, so nothing of the desktop's palette shows through.
@@ -26,12 +24,8 @@ QPalette ClassicPalette();
 // The classic 8-pt dialog font (an Arial-metric sans) for buttons, the age
 // list and frame captions.
 QFont DialogFont();
-// "Verdana" 9 pt, the labels' font.
-QFont LabelFont();
-// "Verdana" 9.75 pt bold, the link labels' font.
-QFont LinkFont();
-// "Times New Roman" 23.25 pt, the year completing the banner's heading.
-QFont YearFont();
+// A font of the layout table; the dialog font where it names no face.
+QFont Font(const layout::Font& font);
 
 // How much of the room a text needs at a font: at most 1 when it fits.
 using RoomNeeded = std::function<double(const QFont&)>;

@@ -9,15 +9,11 @@ namespace quindor::look {
 
 namespace {
 
-constexpr double kDialogPointSize = 8.0;
-constexpr double kLabelPointSize = 9.0;
-constexpr double kLinkPointSize = 9.75;
-constexpr double kYearPointSize = 23.25;
 constexpr double kFitStep = 0.25;
 constexpr int kStretchStep = 5;
 constexpr int kNarrowestStretch = 75;  // per cent of the font's normal width
 
-QFont Font(const QStringList& families, double pointSize, bool bold = false) {
+QFont MakeFont(const QStringList& families, double pointSize, bool bold) {
     QFont font;
     font.setFamilies(families);
     font.setPointSizeF(pointSize);
@@ -46,6 +42,9 @@ double Narrowed(QFont& font, double current, double needed, double step, double 
 }  // namespace
 
 QPalette ClassicPalette() {
+    const QColor textColour = Colour(layout::kTextColour);
+    const QColor panelColour = Colour(layout::kPanelColour);
+    const QColor linkColour = Colour(layout::kLinkColour);
     const QColor white(255, 255, 255);
     const QColor light(227, 227, 227);
     const QColor shade(160, 160, 160);
@@ -54,46 +53,46 @@ QPalette ClassicPalette() {
     const QColor highlight(0, 120, 215);
     const QColor tooltip(255, 255, 225);
 
-    QPalette palette(kTextColour, kPanelColour, white, shade, shade, kTextColour, white, white,
-                     kPanelColour);
+    QPalette palette(textColour, panelColour, white, shade, shade, textColour, white, white,
+                     panelColour);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Midlight, light);
         palette.setColor(group, QPalette::Shadow, shadow);
-        palette.setColor(group, QPalette::ButtonText, kTextColour);
+        palette.setColor(group, QPalette::ButtonText, textColour);
         palette.setColor(group, QPalette::Highlight, highlight);
         palette.setColor(group, QPalette::HighlightedText, white);
-        palette.setColor(group, QPalette::Link, kLinkColour);
+        palette.setColor(group, QPalette::Link, linkColour);
         palette.setColor(group, QPalette::LinkVisited, QColor(128, 0, 128));
         palette.setColor(group, QPalette::AlternateBase, QColor(245, 245, 245));
         palette.setColor(group, QPalette::ToolTipBase, tooltip);
-        palette.setColor(group, QPalette::ToolTipText, kTextColour);
+        palette.setColor(group, QPalette::ToolTipText, textColour);
         palette.setColor(group, QPalette::PlaceholderText, greyText);
     }
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, greyText);
     }
-    palette.setColor(QPalette::Disabled, QPalette::Base, kPanelColour);
+    palette.setColor(QPalette::Disabled, QPalette::Base, panelColour);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, shade);
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, white);
-    palette.setColor(QPalette::Disabled, QPalette::Link, kLinkColour);
+    palette.setColor(QPalette::Disabled, QPalette::Link, linkColour);
     palette.setColor(QPalette::Disabled, QPalette::ToolTipBase, tooltip);
-    palette.setColor(QPalette::Disabled, QPalette::ToolTipText, kTextColour);
+    palette.setColor(QPalette::Disabled, QPalette::ToolTipText, textColour);
     palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, greyText);
     return palette;
 }
 
 // "Liberation Sans" is the metric twin of Arial, the nearest to the classic
 // dialog font here; "Arial" names it where it is missing.
-QFont DialogFont() {
-    return Font({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}, kDialogPointSize);
+QFont DialogFont() { return Font(layout::kDialogFont); }
+
+QFont Font(const layout::Font& font) {
+    const QStringList families =
+        font.face.empty() ? QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}
+                          : QStringList{QString::fromLatin1(font.face.data(),
+                                                            qsizetype(font.face.size()))};
+    return MakeFont(families, font.pointSize, font.bold);
 }
-
-QFont LabelFont() { return Font({QStringLiteral("Verdana")}, kLabelPointSize); }
-
-QFont LinkFont() { return Font({QStringLiteral("Verdana")}, kLinkPointSize, true); }
-
-QFont YearFont() { return Font({QStringLiteral("Times New Roman")}, kYearPointSize); }
 
 QFont FittedFont(QFont font, const RoomNeeded& roomNeeded) {
     double needed = roomNeeded(font);

@@ -68,8 +68,12 @@ mkdir -p "$WINEPREFIX"
     if [[ ! -f $WINEPREFIX/.created ]]; then
         detached "$wine" wineboot --init
         # The null display driver: without it, programs that load user32 wait
-        # seconds for an X display that is not there.
-        detached "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
+        # seconds for an X display that is not there. And the fonts a player
+        # of the game sees (see wine-fonts.sh).
+        "$(dirname "$0")/wine-fonts.sh" "$WINEPREFIX" >"$WINEPREFIX/settings.reg"
+        printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Graphics"="null"\n' \
+            >>"$WINEPREFIX/settings.reg"
+        detached "$wine" regedit "$WINEPREFIX/settings.reg"
         # Wine's services started with the old driver: end them with the server.
         detached "$wineserver" -k || true
         detached "$wineserver" -w

@@ -12,9 +12,10 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils l
 package_packages=(dpkg-dev file)
 # Checks the Debian package.
 package_test_packages=(lintian)
-# The Windows cross build of the core and Wine to run its tests, installed without
-# their recommendations, which would bring a whole Wine desktop stack.
-lean_test_packages=(g++-mingw-w64-x86-64-posix wine64)
+# The Windows cross build and Wine to run its tests (wine: the wine command and
+# winebrowser; fonts-wine: Tahoma, MS Sans Serif and the caption buttons' Marlett),
+# installed without their recommendations, which would bring a whole Wine desktop stack.
+lean_test_packages=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine)
 
 lean=()
 case ${1:-} in

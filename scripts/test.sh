@@ -14,11 +14,12 @@ ctest --preset ci
 scripts/package.sh
 tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
-# Windows: the core, its services and their tests, cross-built with MinGW-w64 and
-# run under Wine.
-cmake --preset windows-core
-cmake --build --preset windows-core
-ctest --preset windows-core
+# Windows: quindor.exe on the Win32 API with the core, its services and all their
+# tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
+# on a private Xvfb (screenshots in build/windows/screenshots).
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset windows
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan): any finding fails its test, and every program checks for leaks

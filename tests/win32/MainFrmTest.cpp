@@ -1,0 +1,681 @@
+// The Win32 window in-process: its controls against the layout table at 96 and
+// 192 dpi, and the whole game played through its controls with scripted draws.
+#include <windows.h>
+// windows.h first: the other Windows headers need its types.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../core/Fakes.h"
+#include "Artwork.h"
+#include "ControlIds.h"
+#include "MainFrm.h"
+#include "MessageBoxAnswerer.h"
+#include "WideText.h"
+#include "WindowLayout.h"
+
+namespace quindor {
+namespace {
+
+using testing::FixedClock;
+using testing::MessageBoxAnswerer;
+using testing::ScriptedRandom;
+using testing::SeenBox;
+using win32::Wide;
+
+constexpr std::int32_t kYear = 2026;
+constexpr float kLastDraw = 1.0f - 0x1p-24f;
+const std::vector<float> kLosingPicks = {0.0f, kLastDraw};
+const std::vector<float> kWinningPicks = {0.5f, 0.5f};
+constexpr int kBaseDpi = 96;
+constexpr int kDoubleDpi = 192;
+
+std::wstring TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// A rectangle of a window in the client coordinates of `parent`.
+RECT RectIn(HWND window, HWND parent) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// A window wired to scripted services. Its yield dispatches messages like the
+// real program's and runs an optional hook first.
+class Win32Window : public ::testing::Test {
+protected:
+    void SetUp() override { Make(); }
+
+    void TearDown() override { Close(); }
+
+    // Destroys the window and drops the quit message its end posts, which
+    // would end the next message box's modal loop at once.
+    void Close() {
+        window.reset();
+        Pump();
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
+    void Make(std::int32_t year = kYear) {
+        Close();
+        clock = std::make_unique<FixedClock>(year);
+        window = std::make_unique<MainFrm>(
+            GetModuleHandleW(nullptr),
+            WindowServices{random, *clock,
+                           [this] {
+                               calls.push_back("yield");
+                               if (onYield) {
+                                   onYield();
+                               }
+                               DispatchPendingMessages()();
+                           },
+                           [this](int status) { endStatus = status; }});
+        window->Show(SW_SHOWNORMAL);
+        Pump();
+    }
+
+    static void Pump() { DispatchPendingMessages()(); }
+
+    HWND Control(const char* name) { return window->Control(name); }
+    std::wstring Text(const char* name) { return TextOf(Control(name)); }
+    bool Visible(const char* name) { return IsWindowVisible(Control(name)) != FALSE; }
+
+    void ChooseAge(int position) {
+        SendMessageW(Control("ageCombo"), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    }
+    void Click(const char* name) { SendMessageW(Control(name), BM_CLICK, 0, 0); }
+    // A click that waits in the queue, as one the player makes during a draw.
+    void PostClick(const char* name) { PostMessageW(Control(name), BM_CLICK, 0, 0); }
+    // A key pressed on the focused control, through the program's dispatch.
+    void Press(WPARAM key) {
+        const HWND focused = GetFocus();
+        PostMessageW(focused, WM_KEYDOWN, key, 1);
+        PostMessageW(focused, WM_KEYUP, key, 1 | (1U << 30) | (1U << 31));
+        Pump();
+    }
+
+    void StartAt(int position, float entrantDraw = 0.5f) {
+        ChooseAge(position);
+        random.Push({entrantDraw});
+        Click("ageCommand");
+    }
+
+    void PlayYear(const std::vector<float>& picksAndEntrants) {
+        random.Push(picksAndEntrants);
+        Click("play");
+    }
+
+    std::vector<std::string> calls;  // reseeds, draws and yields, in order
+    ScriptedRandom random{{}, &calls};
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<MainFrm> window;
+    std::function<void()> onYield;
+    std::optional<int> endStatus;
+};
+
+// --- the controls against the layout table -------------------------------------
+
+struct ControlAtDpi {
+    std::size_t index;  // in layout::kControls
+    int dpi;
+};
+
+void PrintTo(const ControlAtDpi& c, std::ostream* os) {
+    *os << layout::kControls.at(c.index).name << " at " << c.dpi << " dpi";
+}
+
+// The window class and style that make each kind of control.
+struct Construction {
+    const wchar_t* windowClass;
+    DWORD styleMask;
+    DWORD style;
+};
+
+Construction ConstructionOf(layout::Kind kind) {
+    switch (kind) {
+        case layout::Kind::Frame:
+            return {L"Button", BS_TYPEMASK, BS_GROUPBOX};
+        case layout::Kind::Label:
+            return {L"Static", SS_NOTIFY, 0};
+        case layout::Kind::Link:
+            return {L"Static", SS_NOTIFY, SS_NOTIFY};
+        case layout::Kind::AgeList:
+            return {L"ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, CBS_DROPDOWNLIST};
+        case layout::Kind::Button:
+            return {L"Button", BS_TYPEMASK, BS_PUSHBUTTON};
+    }
+    return {};
+}
+
+class ControlLayout : public Win32Window, public ::testing::WithParamInterface<ControlAtDpi> {
+protected:
+    void SetUp() override {
+        Win32Window::SetUp();
+        if (GetParam().dpi != window->Dpi()) {
+            // Wine never moves a window to another dpi itself: the message a
+            // move to a 200 % monitor brings is sent here.
+            RECT suggested{0, 0, 1, 1};
+            SendMessageW(window->Handle(), WM_DPICHANGED,
+                         MAKEWPARAM(GetParam().dpi, GetParam().dpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+        }
+        ASSERT_EQ(window->Dpi(), GetParam().dpi);
+    }
+};
+
+TEST_P(ControlLayout, HasItsClassPlaceTextFontAndVisibility) {
+    const layout::Control& expected = layout::kControls.at(GetParam().index);
+    const int dpi = GetParam().dpi;
+    const HWND control = Control(expected.name.data());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(GetParent(control), window->Handle()) << "every control is a child of the window";
+    EXPECT_EQ(GetDlgCtrlID(control), win32::ControlId(expected.name));
+
+    const Construction make = ConstructionOf(expected.kind);
+    EXPECT_EQ(_wcsicmp(ClassOf(control).c_str(), make.windowClass), 0) << ClassOf(control);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & make.styleMask, make.style);
+    if (expected.kind == layout::Kind::Label || expected.kind == layout::Kind::Link) {
+        EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK,
+                  expected.align == layout::Align::Centre ? SS_CENTER : SS_LEFT);
+    }
+    const bool takesFocus = (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0;
+    EXPECT_EQ(takesFocus, expected.takesFocus);
+
+    // Its place in its container, at the window's dpi.
+    RECT rect = RectIn(control, window->Handle());
+    if (expected.container != layout::kWindowName) {
+        const RECT container = RectIn(Control(expected.container.data()), window->Handle());
+        OffsetRect(&rect, -container.left, -container.top);
+    }
+    const layout::Rect wanted = layout::Scaled(expected.rect, dpi);
+    EXPECT_EQ(rect.left, wanted.left);
+    EXPECT_EQ(rect.top, wanted.top);
+    EXPECT_EQ(rect.right - rect.left, wanted.width);
+    EXPECT_EQ(rect.bottom - rect.top, wanted.height);
+
+    if (expected.kind != layout::Kind::AgeList) {
+        EXPECT_EQ(TextOf(control), Wide(expected.text));
+    }
+
+    // The table's font, or the dialog font; shrunk only to fit, never below 8 pt.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW logical{};
+    ASSERT_NE(GetObjectW(font, sizeof logical, &logical), 0);
+    EXPECT_EQ(std::wstring(logical.lfFaceName),
+              expected.font.face.empty() ? std::wstring(L"MS Shell Dlg") : Wide(expected.font.face));
+    const double points = -logical.lfHeight * 72.0 / dpi;
+    EXPECT_LE(points, expected.font.pointSize + 0.5);
+    EXPECT_GE(points, layout::kSmallestPointSize - 0.5);
+    EXPECT_EQ(logical.lfWeight >= FW_BOLD, expected.font.bold);
+
+    // Every text the control will show is whole in it, as the control draws it.
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    for (const std::string& text : layout::WidestTexts(expected)) {
+        const std::wstring wide = Wide(text);
+        if (expected.kind == layout::Kind::Label || expected.kind == layout::Kind::Link) {
+            RECT needed{0, 0, wanted.width, 0};
+            DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+                      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+            EXPECT_EQ(needed.bottom, lines * metrics.tmHeight) << text << ": a line is broken";
+            EXPECT_LE(needed.bottom, wanted.height) << text;
+        } else if (expected.kind == layout::Kind::Button) {
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+            // The focus rectangle lies 3 px inside the edge: a pixel of air to spare.
+            EXPECT_LE(extent.cx, wanted.width - 2 * layout::Scaled(4, dpi))
+                << text << ": the caption reaches the focus rectangle";
+            EXPECT_LE(metrics.tmHeight, wanted.height - 2 * layout::Scaled(2, dpi)) << text;
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+
+    // At start only the age panel shows.
+    bool inGamePanel = false;
+    for (std::string_view part = expected.name; part != layout::kWindowName;
+         part = layout::Find(part).container) {
+        inGamePanel = inGamePanel || part == "mainFrame";
+    }
+    EXPECT_EQ(IsWindowVisible(control) != FALSE, !inGamePanel);
+}
+
+std::vector<ControlAtDpi> EveryControlAtBothDpis() {
+    std::vector<ControlAtDpi> cases;
+    for (const int dpi : {kBaseDpi, kDoubleDpi}) {
+        for (std::size_t index = 0; index < layout::kControls.size(); ++index) {
+            cases.push_back({index, dpi});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlLayout, ::testing::ValuesIn(EveryControlAtBothDpis()),
+                         [](const auto& info) {
+                             return std::string(layout::kControls.at(info.param.index).name) +
+                                    "At" + std::to_string(info.param.dpi) + "Dpi";
+                         });
+
+class WindowAtDpi : public ControlLayout {};
+
+TEST_P(WindowAtDpi, IsFixedSizeWithCaptionIconAndCloseBoxOnly) {
+    const HWND frame = window->Handle();
+    EXPECT_EQ(ClassOf(frame), L"MainFrm");
+    EXPECT_EQ(TextOf(frame), L"Quindor (feel your real chance to win)");
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, layout::Scaled(603, GetParam().dpi));
+    EXPECT_EQ(client.bottom, layout::Scaled(262, GetParam().dpi));
+    const auto style = static_cast<DWORD>(GetWindowLongW(frame, GWL_STYLE));
+    EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    EXPECT_TRUE(style & WS_SYSMENU) << "the close box";
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    for (const WPARAM which : {ICON_SMALL, ICON_BIG}) {
+        EXPECT_NE(SendMessageW(frame, WM_GETICON, which, 0), 0) << "icon " << which;
+    }
+}
+
+// The hand over the links only, its hot spot on the finger tip, its picture
+// made for the dpi.
+TEST_P(WindowAtDpi, PointerIsTheHandOverTheLinksOnly) {
+    const int scale = GetParam().dpi > 144 ? 2 : 1;
+    const auto cursorOver = [this](const char* name) {
+        SetCursor(nullptr);
+        SendMessageW(Control(name), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(name)),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    for (const char* link : {"korvalLabel", "authorLabel"}) {
+        const HCURSOR hand = cursorOver(link);
+        ASSERT_NE(hand, nullptr) << link;
+        EXPECT_EQ(hand, window->HandCursor()) << link;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(hand, &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, 12u * scale) << link << ": the finger tip";
+        EXPECT_EQ(info.yHotspot, 9u * scale) << link;
+        BITMAP picture{};
+        GetObjectW(info.hbmColor, sizeof picture, &picture);
+        EXPECT_EQ(picture.bmWidth, 32 * scale);
+        EXPECT_EQ(picture.bmHeight, 32 * scale);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    EXPECT_NE(cursorOver("Label1"), window->HandCursor());
+}
+
+// The banner's top-left pixels are the picture's, unscaled; below it the panel colour.
+TEST_P(WindowAtDpi, DrawsTheBannerUnscaledOverThePanelColour) {
+    const int dpi = GetParam().dpi;
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    const HDC screen = GetDC(nullptr);
+    const HDC shot = CreateCompatibleDC(screen);
+    const HBITMAP canvas = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(shot, canvas);
+    SendMessageW(window->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot), PRF_CLIENT);
+
+    // The picture made for the dpi, pixel for pixel at the top-left corner.
+    const HBITMAP banner = win32::LoadBanner(dpi);
+    ASSERT_NE(banner, nullptr);
+    BITMAP picture{};
+    GetObjectW(banner, sizeof picture, &picture);
+    EXPECT_EQ(picture.bmWidth, layout::Scaled(720, dpi));
+    const HDC source = CreateCompatibleDC(shot);
+    const HGDIOBJ previousBanner = SelectObject(source, banner);
+    const int right = client.right - 1;
+    const int bottom = layout::Scaled(85, dpi) - 1;
+    for (const POINT p : {POINT{0, 0}, POINT{40, 40}, POINT{300, 20}, POINT{right, bottom}}) {
+        EXPECT_EQ(GetPixel(shot, p.x, p.y), GetPixel(source, p.x, p.y)) << p.x << "," << p.y;
+    }
+    SelectObject(source, previousBanner);
+    DeleteDC(source);
+    DeleteObject(banner);
+    const COLORREF panel = RGB(240, 240, 240);
+    EXPECT_EQ(GetPixel(shot, 1, layout::Scaled(255, dpi)), panel) << "below the panels";
+    EXPECT_EQ(GetPixel(shot, layout::Scaled(300, dpi), bottom + 1), panel) << "below the banner";
+    SelectObject(shot, previous);
+    DeleteObject(canvas);
+    DeleteDC(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowAtDpi,
+                         ::testing::Values(ControlAtDpi{0, kBaseDpi}, ControlAtDpi{0, kDoubleDpi}),
+                         [](const auto& info) { return std::to_string(info.param.dpi) + "Dpi"; });
+
+// Labels are transparent, with the table's text colour.
+TEST_F(Win32Window, LabelsAreTransparentWithTheirColours) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    for (const layout::Control& control : layout::kControls) {
+        if (control.kind != layout::Kind::Label && control.kind != layout::Kind::Link) {
+            continue;
+        }
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(window->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(Control(control.name.data()))));
+        EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << control.name;
+        EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << control.name;
+        const layout::Rgb colour = control.textColour.value_or(layout::kTextColour);
+        EXPECT_EQ(GetTextColor(dc), RGB(colour.red, colour.green, colour.blue)) << control.name;
+    }
+    DeleteDC(dc);
+}
+
+// --- behaviour through the controls ---------------------------------------------
+
+TEST_F(Win32Window, StartsOnTheAgePanelWithNothingChosenAndTheListFocused) {
+    const HWND combo = Control("ageCombo");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 83);
+    for (int i = 0; i < 83; ++i) {
+        wchar_t entry[8] = {};
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        ASSERT_EQ(std::wstring(entry), std::to_wstring(18 + i));
+    }
+    for (const char* label : {"currentYearLabel", "infoLabel", "statusLabel"}) {
+        EXPECT_TRUE(Text(label).empty()) << label;
+    }
+    EXPECT_EQ(GetFocus(), combo);
+}
+
+TEST_F(Win32Window, TabMovesFromTheListToSetAndKeysPressTheFocusedButton) {
+    ASSERT_EQ(GetFocus(), Control("ageCombo"));
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), Control("ageCommand"));
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), Control("ageCombo")) << "the links and labels take no focus";
+    SendMessageW(Control("ageCombo"), CB_SETCURSEL, 0, 0);
+    Press(VK_TAB);
+    random.Push({0.5f});
+    Press(VK_RETURN);  // Set
+    EXPECT_TRUE(Visible("mainFrame"));
+    ASSERT_EQ(GetFocus(), Control("play"));
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), Control("play")) << "the only control that takes focus in a game";
+    random.Push({0.0f, kLastDraw, 0.5f});
+    Press(VK_SPACE);
+    EXPECT_EQ(Text("currentYearLabel"), L"2027");
+    random.Push({0.0f, kLastDraw, 0.5f});
+    Press(VK_RETURN);
+    EXPECT_EQ(Text("currentYearLabel"), L"2028");
+}
+
+TEST_F(Win32Window, SetWithoutAnAgeRemindsEachTimeAndStaysOnTheAgePanel) {
+    MessageBoxAnswerer answerer({IDOK, IDOK});
+    Click("ageCommand");
+    Click("ageCommand");
+
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    for (const SeenBox& box : answerer.Seen()) {
+        EXPECT_EQ(box.title, L"Important");
+        EXPECT_EQ(box.text, L"Please make your choice!");
+        EXPECT_EQ(box.icon, nullptr);
+        EXPECT_EQ(box.buttons, std::set<int>{IDOK});
+        EXPECT_EQ(box.owner, window->Handle());
+    }
+    EXPECT_FALSE(answerer.Unanswered());
+    EXPECT_TRUE(Visible("ageFrame"));
+    EXPECT_FALSE(Visible("mainFrame"));
+    EXPECT_EQ(window->State(), GameState{});
+}
+
+class AgeChoice : public Win32Window, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(AgeChoice, StartsTheGameAtTheChosenAgeAndThePresentYear) {
+    const auto [position, age] = GetParam();
+    StartAt(position, 0.0f);
+
+    for (const char* control : {"ageFrame", "Label1", "ageCombo", "ageCommand"}) {
+        EXPECT_FALSE(Visible(control)) << control;
+    }
+    for (const char* control : {"mainFrame", "infoLabel", "play", "Frame1", "statusLabel"}) {
+        EXPECT_TRUE(Visible(control)) << control;
+    }
+    EXPECT_EQ(Text("currentYearLabel"), L"2026");
+    EXPECT_EQ(Text("statusLabel"), L"Please try to win USA Green Card.");
+    EXPECT_EQ(Text("infoLabel"),
+              L"There are currently 5000001 participants in the USA Green Card lottery in the "
+              L"year 2026.\r\n"
+              L"There will be 55000 USA Green Card winners in the year 2026.\r\n"
+              L"In the year 2026 you will be " +
+                  std::to_wstring(age) +
+                  L" years old.\r\n"
+                  L"You have spent $0 until now.");
+    EXPECT_EQ(GetFocus(), Control("play"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, AgeChoice,
+                         ::testing::Values(std::pair{0, 18}, std::pair{82, 100}));
+
+TEST_F(Win32Window, LostYearReportsThatYearAndShowsTheNextOne) {
+    StartAt(12);
+    PlayYear({0.0f, kLastDraw, kLastDraw});  // lost, then ten million entrants
+
+    EXPECT_EQ(Text("statusLabel"),
+              L"Unfortunately you did not win the USA Green Card in the year 2026. Please try "
+              L"again.");
+    EXPECT_EQ(Text("currentYearLabel"), L"2027");
+    EXPECT_EQ(Text("infoLabel"),
+              L"There are currently 10000000 participants in the USA Green Card lottery in the "
+              L"year 2027.\r\n"
+              L"There will be 55000 USA Green Card winners in the year 2027.\r\n"
+              L"In the year 2027 you will be 31 years old.\r\n"
+              L"You have spent $64 until now.");
+}
+
+TEST_F(Win32Window, WonYearAnsweredYesStartsAgainFromThePresentYearAndAge) {
+    StartAt(22);
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    ASSERT_EQ(Text("currentYearLabel"), L"2028");
+
+    MessageBoxAnswerer answerer({IDYES});
+    PlayYear({0.5f, 0.5f, 0.0f});  // won; the new game draws 5000001 entrants
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    const SeenBox& box = answerer.Seen()[0];
+    EXPECT_EQ(box.title, L"Congratulations!");
+    EXPECT_EQ(box.text,
+              L"You win USA Green Card!\r\nNow is the year 2028.\r\nYou are now 42 years old.\r\n"
+              L"Do you want to play again?");
+    EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_INFORMATION));
+    EXPECT_EQ(box.buttons, (std::set<int>{IDYES, IDNO}));
+    EXPECT_EQ(box.owner, window->Handle());
+
+    EXPECT_EQ(Text("currentYearLabel"), L"2026");
+    EXPECT_EQ(Text("statusLabel"), L"Please try to win USA Green Card.");
+    EXPECT_TRUE(Text("infoLabel").ends_with(L"In the year 2026 you will be 40 years old.\r\n"
+                                            L"You have spent $0 until now."));
+    EXPECT_TRUE(Visible("mainFrame"));
+    EXPECT_FALSE(Visible("ageFrame"));
+    EXPECT_FALSE(endStatus.has_value());
+}
+
+TEST_F(Win32Window, WonYearAnsweredNoEndsTheProcessWithSuccessAndNothingMore) {
+    StartAt(0);
+    MessageBoxAnswerer answerer({IDNO, IDOK});
+    PlayYear(kWinningPicks);
+    Click("play");  // anything after the end is not handled
+
+    EXPECT_EQ(endStatus, 0);
+    EXPECT_EQ(answerer.Seen().size(), 1u) << "no further dialog";
+    EXPECT_EQ(Text("statusLabel"), L"Please try to win USA Green Card.");
+}
+
+using Calls = std::vector<std::string>;
+const Calls kDrawnYear = {"reseed", "yield", "draw", "yield", "reseed", "yield", "draw"};
+const Calls kAdvance = {"reseed", "draw"};
+const Calls kNewGame = {"reseed", "yield", "draw"};
+
+Calls Joined(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+TEST_F(Win32Window, PlayClickDuringADrawIsPlayedAsItsOwnYearAfterwards) {
+    StartAt(10);
+    calls.clear();
+    bool clicked = false;
+    onYield = [&] {
+        if (!std::exchange(clicked, true)) {
+            PostClick("play");
+        }
+    };
+    random.Push({0.0f, kLastDraw, 0.5f, 0.0f, kLastDraw, 0.5f});  // two lost years
+    Click("play");
+
+    EXPECT_EQ(calls, Joined({kDrawnYear, kAdvance, kDrawnYear, kAdvance}))
+        << "the second year starts after the first has ended";
+    EXPECT_EQ(Text("currentYearLabel"), L"2028");
+    EXPECT_EQ(Text("statusLabel"),
+              L"Unfortunately you did not win the USA Green Card in the year 2027. Please try "
+              L"again.");
+    EXPECT_TRUE(Text("infoLabel").ends_with(L"You have spent $128 until now."));
+}
+
+TEST_F(Win32Window, PlayClicksWaitingWhenAYearIsWonAreDropped) {
+    StartAt(0);
+    calls.clear();
+    bool clicked = false;
+    onYield = [&] {
+        if (!std::exchange(clicked, true)) {
+            PostClick("play");
+        }
+    };
+    MessageBoxAnswerer answerer({IDYES});
+    random.Push({0.5f, 0.5f, 0.0f});  // won; the new game draws its entrants
+    Click("play");
+
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(calls, Joined({kDrawnYear, kNewGame}));
+    EXPECT_EQ(Text("currentYearLabel"), L"2026");
+    EXPECT_TRUE(Text("infoLabel").ends_with(L"18 years old.\r\nYou have spent $0 until now."));
+}
+
+// Closing the window from inside a draw's yields: the year in progress ends
+// with nothing shown, and the clicks that were waiting are never played.
+struct CloseCase {
+    const char* name;
+    std::vector<float> draws;
+    int clicksBeforeClose;  // posted at the first yields, before the close
+    int closeAtYield;       // 1-based yield of the first year
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseMidDraw : public Win32Window, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
+    const CloseCase& c = GetParam();
+    StartAt(0);
+    calls.clear();
+    const HWND frame = window->Handle();
+    int yield = 0;
+    onYield = [&] {
+        ++yield;
+        if (yield <= c.clicksBeforeClose) {
+            PostClick("play");
+        }
+        if (yield == c.closeAtYield) {
+            PostMessageW(frame, WM_CLOSE, 0, 0);  // the close box
+            PostClick("play");                    // a click already queued behind it
+        }
+    };
+    MessageBoxAnswerer noBox({});
+    random.Push(c.draws);
+    Click("play");
+    Pump();
+
+    EXPECT_EQ(calls, kDrawnYear) << "only the year in progress was drawn";
+    EXPECT_TRUE(noBox.Seen().empty());
+    EXPECT_FALSE(IsWindow(frame)) << "the window is gone";
+    EXPECT_EQ(window->Handle(), nullptr);
+    EXPECT_EQ(window->State().moneySpent, 0) << "the lost year was not advanced";
+    EXPECT_FALSE(endStatus.has_value()) << "a close ends through the message loop";
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 0u) << "the message loop ends with status 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseMidDraw,
+    ::testing::Values(CloseCase{"LostYearClosedAtFirstYield", kLosingPicks, 0, 1},
+                      CloseCase{"WonYearClosedAtLastYield", kWinningPicks, 0, 3},
+                      CloseCase{"ClosedWhileClicksWait", kLosingPicks, 2, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Win32Window, OverflowIsReportedAsFatalWithTheErrorIconAndEndsWithFailure) {
+    Make(std::numeric_limits<std::int32_t>::max());
+    StartAt(0);
+    MessageBoxAnswerer answerer({IDOK});
+    ::testing::internal::CaptureStderr();
+    PlayYear(kLosingPicks);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(endStatus, 1);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].icon, LoadIconW(nullptr, IDI_ERROR));
+    EXPECT_EQ(answerer.Seen()[0].buttons, std::set<int>{IDOK});
+    EXPECT_NE(answerer.Seen()[0].text.find(L"Overflow"), std::wstring::npos);
+    EXPECT_NE(stderrText.find("Overflow"), std::string::npos) << stderrText;
+}
+
+// Where the system has no UI Automation notifications (Wine has none), the
+// news reach screen readers as changes of the status line's live region.
+TEST_F(Win32Window, EachNewGameAndLostYearIsAnnouncedWithoutMovingTheFocus) {
+    const HMODULE automation = GetModuleHandleW(L"uiautomationcore.dll");
+    if (automation != nullptr && GetProcAddress(automation, "UiaRaiseNotificationEvent") != nullptr) {
+        GTEST_SKIP() << "this system takes UI Automation notifications, which no hook here sees";
+    }
+    static std::vector<HWND> changed;
+    changed.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(
+        EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+        [](HWINEVENTHOOK, DWORD, HWND source, LONG object, LONG, DWORD, DWORD) {
+            if (object == OBJID_CLIENT) {
+                changed.push_back(source);
+            }
+        },
+        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    StartAt(0);
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    Pump();
+    UnhookWinEvent(hook);
+
+    EXPECT_EQ(changed, (std::vector<HWND>{Control("statusLabel"), Control("statusLabel")}));
+    EXPECT_EQ(GetFocus(), Control("play"));
+}
+
+}  // namespace
+}  // namespace quindor

@@ -1,0 +1,92 @@
+// Reads the game window from outside, as a screen reader or a test robot does:
+//   quindor_probe            the window and each control, one line each:
+//                            name|visible|left|top|width|height|text
+//                            (screen pixels; the age list's text is its chosen
+//                            entry; CR LF shown as \n). The window's own line
+//                            gives its client area and caption, the line
+//                            "frame" the whole window with its title bar.
+//   quindor_probe box        each visible message box: box|title|text
+// Exits with 3 when the game window is not there.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ControlIds.h"
+#include "WindowLayout.h"
+
+namespace {
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        5000, &length);
+    std::wstring shown;
+    for (const wchar_t c : std::wstring(text)) {
+        if (c == L'\r') {
+            continue;
+        }
+        shown += c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, c);
+    }
+    return shown;
+}
+
+void Print(const char* name, bool visible, const RECT& rect, const std::wstring& text) {
+    std::printf("%s|%d|%ld|%ld|%ld|%ld|%ls\n", name, visible ? 1 : 0, rect.left, rect.top,
+                rect.right - rect.left, rect.bottom - rect.top, text.c_str());
+}
+
+int PrintBoxes() {
+    EnumWindows(
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t kind[64] = {};
+            GetClassNameW(window, kind, 64);
+            if (IsWindowVisible(window) && std::wstring(kind) == L"#32770") {
+                std::wstring text;
+                for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+                     child = GetWindow(child, GW_HWNDNEXT)) {
+                    GetClassNameW(child, kind, 64);
+                    if (_wcsicmp(kind, L"Static") == 0 && IsWindowVisible(child) &&
+                        !TextOf(child).empty()) {
+                        text = TextOf(child);
+                    }
+                }
+                std::printf("box|%ls|%ls\n", TextOf(window).c_str(), text.c_str());
+            }
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wstring(argv[1]) == L"box") {
+        return PrintBoxes();
+    }
+    const HWND window = FindWindowW(quindor::win32::WindowClassName().c_str(), nullptr);
+    if (window == nullptr) {
+        std::printf("no game window\n");
+        return 3;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    Print("MainFrm", IsWindowVisible(window) != FALSE, client, TextOf(window));
+    RECT frame;
+    GetWindowRect(window, &frame);
+    Print("frame", true, frame, L"");
+    for (const quindor::layout::Control& control : quindor::layout::kControls) {
+        const HWND child = GetDlgItem(window, quindor::win32::ControlId(control.name));
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        std::wstring text = TextOf(child);
+        if (control.kind == quindor::layout::Kind::AgeList) {
+            text = std::to_wstring(SendMessageW(child, CB_GETCURSEL, 0, 0)) + L":" + text;
+        }
+        Print(std::string(control.name).c_str(), IsWindowVisible(child) != FALSE, rect, text);
+    }
+    return 0;
+}

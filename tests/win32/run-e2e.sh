@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# Plays quindor.exe under Wine on a private Xvfb the way a person would, with
+# real input (xdotool), and reads the window back from outside (quindor_probe.exe):
+#   1. at 96 dpi: the reminder, an age chosen with the keyboard, Set, years played
+#      with the mouse, both links (a recording browser in the prefix), the close box;
+#   2. a run played until a year is won, answered No;
+#   3. at 192 dpi: the window twice the size, then the close box.
+# Each run must end with exit status 0. Screenshots of both panels at both dpis
+# are kept in SHOTS for people to look at.
+# Usage: run-e2e.sh QUINDOR.EXE PROBE.EXE SHOTS
+set -euo pipefail
+
+if [[ $# -ne 3 ]]; then
+    echo "usage: $0 QUINDOR.EXE PROBE.EXE SHOTS" >&2
+    exit 2
+fi
+game=$(readlink -f "$1")
+probe=$(readlink -f "$2")
+shots=$3
+readonly skip_status=77
+readonly caption='Quindor (feel your real chance to win)'
+readonly deadline_seconds=60
+
+step() { echo "e2e: $*"; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+# shellcheck source=../e2e/xvfb.sh
+source "$root/tests/e2e/xvfb.sh"
+
+wine=$(command -v wine64 || command -v wine || true)
+[[ -z $wine && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
+for tool in "$wine" Xvfb xdpyinfo xdotool /usr/bin/import /usr/bin/convert; do
+    if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
+        echo "e2e: SKIP: ${tool:-wine64} is not installed (Debian packages wine64, xvfb, x11-utils, xdotool, imagemagick)" >&2
+        exit "$skip_status"
+    fi
+done
+wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
+
+# The prefix of this build tree's desktop runs, beside the headless one of wine-run.sh.
+build_dir=$(dirname "$game")
+until [[ -f $build_dir/CMakeCache.txt ]]; do
+    [[ $build_dir == / ]] && { echo "e2e: $game is not in a build tree" >&2; exit 2; }
+    build_dir=$(dirname "$build_dir")
+done
+export WINEPREFIX=$build_dir/wine-desktop-prefix
+export WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-win-e2e.XXXXXX")
+mkdir -p "$shots"
+game_pid=
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    [[ -s $work/game.log ]] && sed 's/^/    game: /' "$work/game.log" >&2
+    [[ -s $work/state ]] && sed 's/^/    window: /' "$work/state" >&2
+    exit 1
+}
+
+cleanup() {
+    local status=$?
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+    "$wineserver" -k 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+start_xvfb "$work/xvfb.log" || fail "could not start Xvfb"
+step "Xvfb answers on $DISPLAY"
+
+# Wine's background processes keep inherited descriptors: they get none of ours.
+detached() (
+    for fd in /proc/$BASHPID/fd/*; do
+        fd=${fd##*/}
+        ((fd > 2)) && eval "exec $fd>&-"
+    done
+    exec "$@" </dev/null >/dev/null 2>&1
+)
+
+# --- the prefix: fonts, a virtual desktop, a recording browser, the dpi --------
+recorder=$WINEPREFIX/record-browser.sh
+opened=$WINEPREFIX/opened.txt
+settings() {
+    local dpi=$1
+    "$root/cmake/wine-fonts.sh" "$WINEPREFIX"
+    cat <<REG
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"Default"="1400x900"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]
+"Browsers"="$recorder"
+"Mailers"="$recorder"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$(printf '%08x' "$dpi")
+REG
+}
+
+# Settings are read when the server starts: it is stopped after each change.
+use_dpi() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    if [[ ! -f $WINEPREFIX/.created ]]; then
+        step "creating the Wine prefix $WINEPREFIX (once per build tree)"
+        mkdir -p "$WINEPREFIX"
+        detached "$wineserver" -p
+        detached "$wine" wineboot --init
+        printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$opened" >"$recorder"
+        chmod +x "$recorder"
+        touch "$WINEPREFIX/.created"
+    fi
+    settings "$1" >"$WINEPREFIX/settings.reg"
+    detached "$wine" regedit "$WINEPREFIX/settings.reg"
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    detached "$wineserver" -p
+}
+
+# --- reading the window ----------------------------------------------------------
+# Reads the window into $work/state; fails when the probe cannot.
+# (A Windows console program ends its lines with CR LF.)
+read_window() {
+    "$wine" "$probe" 2>/dev/null | tr -d '\r' >"$work/state"
+    [[ ${PIPESTATUS[0]} == 0 ]]
+}
+# A field of a control's line: field NAME N (2 visible, 3 left, 4 top, 5 width, 6 height, 7 text).
+field() { awk -F'|' -v name="$1" -v n="$2" '$1 == name { print $n }' "$work/state"; }
+text_of() { field "$1" 7; }
+visible() { [[ $(field "$1" 2) == 1 ]]; }
+centre_of() {
+    echo "$(( $(field "$1" 3) + ${2:-$(( $(field "$1" 5) / 2 ))} ))" "$(( $(field "$1" 4) + $(field "$1" 6) / 2 ))"
+}
+box() { "$wine" "$probe" box 2>/dev/null | tr -d '\r' | grep -F "box|$1|" || true; }
+
+running() { [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; }
+
+# Waits, polling, until the command succeeds; fails after the deadline.
+wait_for() {
+    local what=$1
+    shift
+    local end=$((SECONDS + deadline_seconds))
+    until "$@"; do
+        ((SECONDS < end)) || fail "no $what within $deadline_seconds s"
+        sleep 0.2
+    done
+}
+
+start_game() {
+    "$wine" "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    wait_for "visible game window" window_shown
+}
+window_shown() { read_window && visible MainFrm; }
+game_panel_shown() { read_window && visible mainFrame; }
+
+# The game's exit status once it has ended by itself.
+game_status=
+wait_for_end() {
+    local end=$((SECONDS + deadline_seconds))
+    while running; do
+        ((SECONDS < end)) || fail "the game still runs $deadline_seconds s after $1"
+        sleep 0.2
+    done
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=
+}
+
+click() {
+    read -r x y <<<"$(centre_of "$@")"
+    xdotool mousemove "$x" "$y" click 1
+}
+
+# The window's title bar has its close box at the right end.
+click_close_box() {
+    read_window
+    local top right bar
+    top=$(field frame 4)
+    right=$(($(field MainFrm 3) + $(field MainFrm 5)))
+    bar=$(($(field MainFrm 4) - top))
+    xdotool mousemove $((right - bar / 2)) $((top + bar / 2)) click 1
+}
+
+# Saves the window with its title bar as NAME.png in the screenshot folder.
+screenshot() {
+    read_window
+    /usr/bin/import -window root "$work/root.png"
+    /usr/bin/convert "$work/root.png" \
+        -crop "$(field frame 5)x$(field frame 6)+$(field frame 3)+$(field frame 4)" +repage \
+        "$shots/$1.png"
+    step "screenshot $shots/$1.png"
+}
+
+# The window may still be taking its size when it first shows: polled.
+client_is() { read_window && [[ $(field MainFrm 5)x$(field MainFrm 6) == "$1" ]]; }
+expect_client() {
+    wait_for "client area of $1 (last read: $(field MainFrm 5)x$(field MainFrm 6))" client_is "$1"
+    [[ $(text_of MainFrm) == "$caption" ]] || fail "the caption is '$(text_of MainFrm)'"
+}
+
+year=$(date +%Y)
+
+# --- 1. a game at 96 dpi -------------------------------------------------------
+use_dpi 96
+start_game
+expect_client 603x262
+visible ageFrame && ! visible mainFrame || fail "the age panel is not the one shown"
+[[ $(text_of ageCombo) == "-1:" ]] || fail "an age is chosen at start: $(text_of ageCombo)"
+step "window 603x262, age panel shown, no age chosen"
+screenshot quindor-96dpi-age
+
+xdotool key Tab space
+wait_for "reminder box" test -n "$(box Important)"
+[[ $(box Important) == "box|Important|Please make your choice!" ]] || fail "reminder: $(box Important)"
+xdotool key Return
+wait_for "reminder to close" test -z "$(box Important)"
+step "Set without an age: the reminder, closed with Return"
+
+xdotool key shift+Tab Down Tab space
+wait_for "game panel" game_panel_shown
+read_window
+[[ $(text_of currentYearLabel) == "$year" ]] || fail "year label: $(text_of currentYearLabel)"
+[[ $(text_of statusLabel) == "Please try to win USA Green Card." ]] || fail "status: $(text_of statusLabel)"
+[[ $(text_of infoLabel) == *"In the year $year you will be 18 years old.\\nYou have spent \$0 until now." ]] ||
+    fail "situation: $(text_of infoLabel)"
+step "chose 18 with Down, pressed Set with the keyboard: the game of $year"
+
+for ((played = 1; played <= 3; played++)); do
+    before=$(text_of infoLabel)
+    click play
+    year_changed() { read_window && [[ $(text_of infoLabel) != "$before" ]]; }
+    end=$((SECONDS + deadline_seconds))
+    until year_changed; do
+        if [[ -n $(box 'Congratulations!') ]]; then
+            xdotool key Return
+            step "won a year: Yes"
+        fi
+        ((SECONDS < end)) || fail "clicking play changed nothing"
+        sleep 0.2
+    done
+    step "clicked play: $(text_of statusLabel)"
+done
+[[ $(text_of infoLabel) == *"You have spent \$"*" until now." ]] || fail "situation: $(text_of infoLabel)"
+screenshot quindor-96dpi-game
+
+: >"$WINEPREFIX/opened.txt"
+click korvalLabel
+click authorLabel
+wait_for "both addresses handed to the browser" \
+    sh -c "grep -qx 'http://www.korval.example/' '$opened' && grep -qx 'mailto:author@korval.example' '$opened'"
+step "the links opened http://www.korval.example/ and mailto:author@korval.example"
+
+click_close_box
+wait_for_end "the close box"
+((game_status == 0)) || fail "after the close box the game exited with status $game_status"
+step "closed with the close box: exit status 0"
+
+# --- 2. played until a year is won, answered No ---------------------------------
+start_game
+xdotool key Down Tab space
+wait_for "game panel" game_panel_shown
+read_window
+# The left end of the play button, where the win box, centred on the window, does not lie.
+read -r x y <<<"$(centre_of play 12)"
+end=$((SECONDS + deadline_seconds))
+until [[ -n $(box 'Congratulations!') ]]; do
+    ((SECONDS < end)) || fail "no year won in $deadline_seconds s of clicking"
+    running || fail "the game ended while playing"
+    xdotool mousemove "$x" "$y" click --repeat 40 --delay 15 1
+done
+win=$(box 'Congratulations!')
+[[ $win == "box|Congratulations!|You win USA Green Card!\\nNow is the year "*"You are now "*"Do you want to play again?" ]] ||
+    fail "win box: $win"
+xdotool key n
+wait_for_end "answering No"
+((game_status == 0)) || fail "after No the game exited with status $game_status"
+step "won a year, answered No: exit status 0"
+
+# --- 3. at 192 dpi --------------------------------------------------------------
+use_dpi 192
+start_game
+expect_client 1206x524
+[[ $(field ageCombo 5)x$(field ageCombo 6) == 88x42 ]] || fail "age list at 192 dpi: $(field ageCombo 5)x$(field ageCombo 6)"
+step "at 192 dpi: window 1206x524, the age list 88x42"
+screenshot quindor-192dpi-age
+xdotool key Down Tab space
+wait_for "game panel" game_panel_shown
+click play
+played_or_won() {
+    [[ -n $(box 'Congratulations!') ]] && xdotool key Return
+    read_window && [[ $(text_of statusLabel) == Unfortunately* ]]
+}
+wait_for "a year played at 192 dpi" played_or_won
+screenshot quindor-192dpi-game
+click_close_box
+wait_for_end "the close box at 192 dpi"
+((game_status == 0)) || fail "at 192 dpi the game exited with status $game_status"
+step "closed with the close box at 192 dpi: exit status 0"
+step "PASS"

@@ -10,21 +10,28 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils l
     clang-tidy-14)
 # CPack's Debian packages: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
 package_packages=(dpkg-dev file)
-# Checks the Debian package.
-package_test_packages=(lintian)
-# The Windows cross build and Wine to run its tests (wine: the wine command and
-# winebrowser; fonts-wine: Tahoma, MS Sans Serif and the caption buttons' Marlett),
-# installed without their recommendations, which would bring a whole Wine desktop stack.
-lean_test_packages=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine)
+# Checks the Debian package and the Windows zip.
+package_test_packages=(lintian unzip)
+# The Windows cross build and its installer (CPack's NSIS generator runs
+# makensis), installed without their recommendations.
+lean_package_packages=(g++-mingw-w64-x86-64-posix nsis)
+# Wine, to run the Windows tests, the program and its installer (wine: the wine
+# command and winebrowser; fonts-wine: Tahoma, MS Sans Serif and the caption
+# buttons' Marlett), installed without their recommendations, which would bring
+# a whole Wine desktop stack.
+lean_test_packages=(wine64 wine fonts-wine)
 
 lean=()
 case ${1:-} in
     play) wanted=("${build_packages[@]}") ;;
-    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+    package)
+        wanted=("${build_packages[@]}" "${package_packages[@]}")
+        lean=("${lean_package_packages[@]}")
+        ;;
     test)
         wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
             "${package_test_packages[@]}")
-        lean=("${lean_test_packages[@]}")
+        lean=("${lean_package_packages[@]}" "${lean_test_packages[@]}")
         ;;
     *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac

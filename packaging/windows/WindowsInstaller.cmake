@@ -1,0 +1,30 @@
+# The Windows installer (NSIS) and portable zip, built with CPack from the
+# optimised cross build of the windows preset (scripts/package.sh):
+#   build/package/quindor-<version>-win64.exe and .zip
+# The installer comes from our own script, NSIS.template.in, because CPack's
+# own always asks for administrator rights; this one installs for the current
+# user, into %LOCALAPPDATA%\Programs\Quindor, as small games do.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+
+set(CPACK_QUINDOR_COPYRIGHT "Copyright (c) 2026 the Quindor developers")
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME Quindor)
+set(CPACK_PACKAGE_VENDOR "the Quindor developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME quindor-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quindor)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quindor)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_NSIS_DISPLAY_NAME Quindor)
+set(CPACK_NSIS_PACKAGE_NAME "Quindor ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/quindor.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/quindor.ico)
+
+# CPack looks for its NSIS script template in the module path first.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+
+include(CPack)

@@ -15,6 +15,9 @@ game=$1
 show_cursor=$2
 readonly skip_status=77
 readonly caption_pattern='^Quindor \(feel your real chance to win\)$'
+# How long to wait for anything the game should do. Generous: a busy machine
+# may be slow, and a healthy game gets there long before.
+readonly deadline_seconds=60
 
 step() { echo "desktops: $*"; }
 fail() {
@@ -62,10 +65,25 @@ window=
 start_game() {
     env "$@" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption_pattern" | head -n 1) ||
-        true
+    window=$(timeout "$deadline_seconds" xdotool search --sync --onlyvisible \
+        --name "$caption_pattern" | head -n 1) || true
     [[ -n $window ]] || fail "no game window with $*: $(cat "$work/game.log")"
-    sleep 0.5  # let the first frame settle
+}
+
+# Captures the window into FILE once its picture has settled: the same in two
+# captures in a row, so a first frame still being drawn is never taken.
+capture_settled() {
+    local file=$1 end=$((SECONDS + deadline_seconds))
+    /usr/bin/import -window "$window" "$file"
+    while ((SECONDS < end)); do
+        sleep 0.3
+        /usr/bin/import -window "$window" "$work/again.png"
+        local differing
+        differing=$(/usr/bin/compare -metric AE "$file" "$work/again.png" null: 2>&1 || true)
+        [[ ${differing%% *} == 0 ]] && return 0
+        mv "$work/again.png" "$file"
+    done
+    fail "the window's picture did not settle within $deadline_seconds s"
 }
 
 stop_game() {
@@ -74,24 +92,29 @@ stop_game() {
     game_pid=
 }
 
-# Moves the pointer over the KORVAL link, at the given scale, and prints the cursor.
+# Moves the pointer over the KORVAL link, at the given scale, and prints the
+# cursor once it is the expected one, or the last one seen at the deadline.
 cursor_over_link() {
-    local scale=$1
+    local scale=$1 expected=$2 seen end=$((SECONDS + deadline_seconds))
     xdotool mousemove --window "$window" $((20 * scale)) $((253 * scale))
-    sleep 0.3
-    "$show_cursor"
+    while :; do
+        seen=$("$show_cursor")
+        [[ $seen == "$expected" ]] || ((SECONDS >= end)) && break
+        sleep 0.1
+    done
+    echo "$seen"
 }
 
 # --- the plain desktop and the dark one look the same -----------------------
 start_game QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR=1
-/usr/bin/import -window "$window" "$work/light.png"
-[[ $(cursor_over_link 1) == "32x32 hot 12,9" ]] ||
-    fail "hand cursor at 1x: $(cursor_over_link 1), expected 32x32 hot 12,9"
+capture_settled "$work/light.png"
+cursor=$(cursor_over_link 1 "32x32 hot 12,9")
+[[ $cursor == "32x32 hot 12,9" ]] || fail "hand cursor at 1x: $cursor, expected 32x32 hot 12,9"
 step "1x: the hand is 32x32 with its hot spot at 12,9"
 stop_game
 
 start_game QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_SCALE_FACTOR=1
-/usr/bin/import -window "$window" "$work/dark.png"
+capture_settled "$work/dark.png"
 stop_game
 differing=$(/usr/bin/compare -metric AE "$work/light.png" "$work/dark.png" null: 2>&1 || true)
 [[ ${differing%% *} == 0 ]] ||
@@ -102,8 +125,8 @@ step "GNOME's dark style changes no pixel of the window"
 start_game QT_SCALE_FACTOR=2
 size=$(xwininfo -id "$window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
 [[ $size == 1206x524 ]] || fail "at 200 % the window is $size, expected 1206x524"
-[[ $(cursor_over_link 2) == "64x64 hot 24,18" ]] ||
-    fail "hand cursor at 2x: $(cursor_over_link 2), expected 64x64 hot 24,18"
+cursor=$(cursor_over_link 2 "64x64 hot 24,18")
+[[ $cursor == "64x64 hot 24,18" ]] || fail "hand cursor at 2x: $cursor, expected 64x64 hot 24,18"
 step "2x: the window is 1206x524 and the hand is 64x64 with its hot spot at 24,18"
 stop_game
 step "PASS"

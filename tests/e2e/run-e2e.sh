@@ -25,6 +25,9 @@ readonly years_to_play=${QUINDOR_E2E_YEARS:-4}
 # Play clicks sent together with the close request.
 readonly burst_clicks=20
 readonly skip_status=77
+# How long to wait for anything the game should do. Generous: a busy machine
+# may be slow, and a healthy game gets there long before.
+readonly deadline_seconds=60
 
 step() { echo "e2e: $*"; }
 
@@ -106,12 +109,13 @@ start_game() {
     step "started $game (pid $game_pid)"
 
     window=
-    for (( i = 0; i < 20; i++ )); do
+    local end=$((SECONDS + deadline_seconds))
+    while ((SECONDS < end)); do
         require_game "before showing its window"
         window=$(timeout 1 xdotool search --sync --onlyvisible --name "$caption_pattern" 2>/dev/null) || true
         [[ -n $window ]] && break
     done
-    [[ -n $window ]] || fail "no visible window captioned 'Quindor (feel your real chance to win)' within 20 s"
+    [[ -n $window ]] || fail "no visible window captioned 'Quindor (feel your real chance to win)' within $deadline_seconds s"
     (( $(wc -l <<<"$window") == 1 )) || fail "more than one game window: $(tr '\n' ' ' <<<"$window")"
     step "found the game window $window"
 }
@@ -161,7 +165,8 @@ answer_win() {
     step "won a Green Card: answering Yes to play again"
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    for (( i = 0; i < 50; i++ )); do
+    local end=$((SECONDS + deadline_seconds))
+    while ((SECONDS < end)); do
         [[ -z $(visible "$win_pattern") ]] && return 0
         sleep 0.1
     done
@@ -171,7 +176,8 @@ answer_win() {
 # Waits until the text area differs from BEFORE by more than a few pixels.
 wait_for_change() {
     local before=$1 what=$2
-    for (( i = 0; i < 30; i++ )); do
+    local end=$((SECONDS + deadline_seconds))
+    while ((SECONDS < end)); do
         require_game "while waiting for $what"
         capture
         (( $(difference "$before" "$shot_file") > 500 )) && return 0
@@ -209,19 +215,25 @@ last=$shot_file
 for (( year = 1; year <= years_to_play; year++ )); do
     xdotool click 1
     won=no
-    for (( i = 0; i < 30; i++ )); do
+    played=no
+    end=$((SECONDS + deadline_seconds))
+    while ((SECONDS < end)); do
         require_game "playing year $year"
         box=$(visible "$win_pattern")
         if [[ -n $box ]]; then
             answer_win "$box"
             won=yes
+            played=yes
             break
         fi
         capture
-        (( $(difference "$last" "$shot_file") > 500 )) && break
+        if (( $(difference "$last" "$shot_file") > 500 )); then
+            played=yes
+            break
+        fi
         sleep 0.1
     done
-    (( i < 30 )) || fail "clicking play did not play year $year"
+    [[ $played == yes ]] || fail "clicking play did not play year $year within $deadline_seconds s"
     capture
     last=$shot_file
     step "played year $year$([[ $won == yes ]] && echo ' (won, started again)')"
@@ -237,11 +249,11 @@ step "game is running and its window is still shown"
 # --- close box -----------------------------------------------------------------
 "$send_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 step "sent WM_DELETE_WINDOW"
-for (( i = 0; i < 100; i++ )); do
-    running "$game_pid" || break
+end=$((SECONDS + deadline_seconds))
+while ((SECONDS < end)) && running "$game_pid"; do
     sleep 0.1
 done
-running "$game_pid" && fail "the game still runs 10 s after WM_DELETE_WINDOW"
+running "$game_pid" && fail "the game still runs $deadline_seconds s after WM_DELETE_WINDOW"
 reap_game || fail "after WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0"
 
@@ -261,13 +273,13 @@ xdotool click --repeat "$burst_clicks" --delay 1 1 ||
     { kill -CONT "$game_pid"; fail "could not send WM_DELETE_WINDOW"; }
 kill -CONT "$game_pid"
 step "sent $burst_clicks clicks on play and WM_DELETE_WINDOW together"
-for (( i = 0; i < 100; i++ )); do
+end=$((SECONDS + deadline_seconds))
+while ((SECONDS < end)) && running "$game_pid"; do
     [[ -z $(visible "$win_pattern") ]] ||
         fail "the 'Congratulations!' box appeared after the close request"
-    running "$game_pid" || break
     sleep 0.1
 done
-running "$game_pid" && fail "the game still runs 10 s after the burst and WM_DELETE_WINDOW"
+running "$game_pid" && fail "the game still runs $deadline_seconds s after the burst and WM_DELETE_WINDOW"
 reap_game || fail "after the burst and WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0 and showed no win box"
 step "PASS"

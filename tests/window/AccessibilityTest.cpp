@@ -2,20 +2,57 @@
 // interfaces, the same ones the desktop's accessibility bridge reads.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QUrl>
+#include <vector>
 
+#include "Announcer.h"
+#include "ModalAnswerer.h"
 #include "WindowFixture.h"
 
 namespace quindor {
 namespace {
 
 using testing::kLastDraw;
+using testing::ModalAnswerer;
 using testing::UrlCatcher;
 using testing::Window;
+
+// What the window's announcer says, as a screen reader learns it: each time
+// the announcer is shown, its accessible role and name. Orca speaks an object
+// of role notification each time it is shown: "notification <name>".
+class Announcements : public QObject {
+public:
+    explicit Announcements(Announcer* announcer) : announcer_(announcer) {
+        announcer_->installEventFilter(this);
+    }
+    ~Announcements() override { announcer_->removeEventFilter(this); }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+
+    std::vector<QString> said;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == announcer_ && event->type() == QEvent::Show) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer_);
+            said.push_back(iface->role() == QAccessible::Notification
+                               ? iface->text(QAccessible::Name)
+                               : QStringLiteral("(not a notification)"));
+        }
+        return false;
+    }
+
+private:
+    Announcer* announcer_;
+};
 
 class Accessible : public Window {
 protected:
@@ -75,6 +112,74 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LinkCase{"korvalLabel", "KORVAL", "http://www.korval.example/"},
                       LinkCase{"authorLabel", "Author", "mailto:author@korval.example"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Accessible, EachGameAndLostYearIsAnnouncedOnceWithoutMovingTheFocus) {
+    Announcements announcements(window->findChild<Announcer*>());
+    StartAt(2);
+    PlayYear({0.0f, kLastDraw, 0.5f});
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("play"));
+    ModalAnswerer answerer({QMessageBox::Yes});
+    PlayYear({0.5f, 0.5f, 0.0f});  // won; Yes starts the same game again
+
+    const QString start =
+        "Please try to win USA Green Card. Now it is 2026: you are 20 years old and have spent $0.";
+    const QString lost =
+        "Unfortunately you did not win the USA Green Card in the year 2026. Please try again. Now "
+        "it is 2027: you are 21 years old and have spent $64.";
+    EXPECT_EQ(announcements.said, (std::vector<QString>{start, lost, start}))
+        << "the same news twice is announced twice";
+}
+
+TEST_F(Accessible, AnnouncingChangesNoPixelTakesNoFocusAndNoClick) {
+    auto* announcer = window->findChild<Announcer*>();
+    const QImage before = window->grab().toImage();
+    announcer->Say(QStringLiteral("Some news"));
+    EXPECT_EQ(window->grab().toImage(), before);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QWidget>("ageCombo"));
+    EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// Orca finds a closed combo box's value in its text; Qt's own combo box has none.
+TEST_F(Accessible, AgeChosenWithTheArrowKeysIsAnnouncedAndIsTheListsValueAndText) {
+    Announcements announcements(window->findChild<Announcer*>());
+    QAccessibleInterface* list = Interface("ageCombo");
+    QAccessibleTextInterface* text = list->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 0) << "nothing chosen yet";
+    EXPECT_EQ(list->text(QAccessible::Value), "");
+
+    auto* combo = Find<QComboBox>("ageCombo");
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QTest::keyClick(combo, Qt::Key_Up);
+
+    EXPECT_EQ(announcements.said, (std::vector<QString>{"18", "19", "20", "19"}));
+    EXPECT_EQ(list->text(QAccessible::Name), "Please select your age:");
+    EXPECT_EQ(list->text(QAccessible::Value), "19");
+    EXPECT_EQ(text->text(0, text->characterCount()), "19");
+    EXPECT_EQ(text->text(0, -1), "19") << "an end below 0 is the end of the text";
+    EXPECT_EQ(text->selectionCount(), 0);
+}
+
+TEST_F(Accessible, AgeListDropsDownItsListWithItsPressAction) {
+    QAccessibleInterface* list = Interface("ageCombo");
+    auto* combo = Find<QComboBox>("ageCombo");
+    ASSERT_EQ(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->object(), combo->view());
+    EXPECT_EQ(list->indexOfChild(list->child(0)), 0);
+    EXPECT_TRUE(list->state().expandable);
+
+    QAccessibleActionInterface* actions = list->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_TRUE(list->state().expanded);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_FALSE(list->state().expanded);
+}
 
 TEST_F(Accessible, PanelsAreNamedGroups) {
     EXPECT_EQ(Name("ageFrame"), "Choose your age");

@@ -13,6 +13,7 @@
 
 #include "ClassicLook.h"
 #include "ModalAnswerer.h"
+#include "PushButton.h"
 #include "WindowFixture.h"
 #include "WindowTexts.h"
 
@@ -43,6 +44,28 @@ int Count(const QImage& image, const QRect& area, const std::function<bool(const
         }
     }
     return count;
+}
+
+// The smallest rectangle holding every pixel that differs between two pictures.
+QRect Differing(const QImage& a, const QImage& b) {
+    QRect differing;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                differing |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return differing;
+}
+
+// The control's picture with the focus and without it.
+std::pair<QImage, QImage> WithAndWithoutFocus(QWidget* control) {
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus();
+    return {focused, unfocused};
 }
 
 // A light control: most of it is drawn in light colours. The style may add
@@ -130,6 +153,14 @@ TEST_P(OnEveryDesktop, MessageBoxesStayReadable) {
         << box.backgroundColour.name().toStdString();
 }
 
+// The focus is shown from the start, not only once Tab has been pressed.
+TEST_P(OnEveryDesktop, FocusIsShownOnTheAgeListFromTheStart) {
+    auto* list = Find<QWidget>("ageCombo");
+    ASSERT_TRUE(list->hasFocus());
+    const auto [focused, unfocused] = WithAndWithoutFocus(list);
+    EXPECT_NE(focused, unfocused);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, OnEveryDesktop,
                          ::testing::Values(Desktop{"LightFusion", false, "Fusion"},
                                            Desktop{"DarkFusion", true, "Fusion"},
@@ -182,6 +213,75 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"LargerFontShrinksFirst", "Liberation Sans", 9, 415, true, false},
                       FitCase{"WiderSansIsCondensed", "DejaVu Sans", 8, 415, false, true},
                       FitCase{"WiderLargerSansDoesBoth", "DejaVu Sans", 9, 415, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The play button shows its focus, and its caption, fitted to the font the
+// desktop has, lies inside the line the focus draws around it: beside the
+// first and last letters with a clear column, so a dotted frame never runs
+// through them. Measured on the pixels, under both of Qt's styles, with the
+// font the window asks for, a wider one that must be condensed and a larger
+// one that shrinks.
+struct CaptionCase {
+    const char* name;
+    const char* style;
+    const char* family;
+    double pointSize;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayCaption : public Window, public ::testing::WithParamInterface<CaptionCase> {
+protected:
+    void SetUp() override {
+        originalStyle = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam().style)));
+        Window::SetUp();
+    }
+
+    void TearDown() override {
+        window.reset();
+        QApplication::setStyle(QStyleFactory::create(originalStyle));
+    }
+
+    QString originalStyle;
+};
+
+TEST_P(PlayCaption, LiesInsideTheFocusLineWithAClearColumnBesideIt) {
+    const CaptionCase& c = GetParam();
+    StartAt(0);
+    auto* play = Find<PushButton>("play");
+    QFont asked(QString::fromLatin1(c.family));
+    asked.setPointSizeF(c.pointSize);
+    play->setFont(asked);
+    play->FitCaption();
+    ASSERT_TRUE(play->hasFocus());
+
+    const QImage captioned = play->grab().toImage();
+    const QString caption = play->text();
+    play->setText(QString());
+    const auto [focused, unfocused] = WithAndWithoutFocus(play);
+    play->setText(caption);
+    const QRect letters = Differing(captioned, focused);
+    const QRect focusLine = Differing(focused, unfocused);
+
+    ASSERT_FALSE(focusLine.isEmpty()) << "the focus shows";
+    ASSERT_FALSE(letters.isEmpty());
+    EXPECT_GE(letters.left(), focusLine.left() + 2) << "a clear column after the left line";
+    EXPECT_LE(letters.right(), focusLine.right() - 2) << "a clear column before the right line";
+    EXPECT_GT(letters.top(), focusLine.top());
+    EXPECT_LT(letters.bottom(), focusLine.bottom());
+    EXPECT_GE(play->font().pointSizeF(), look::kSmallestPointSize);
+    EXPECT_LE(play->sizeHint().width(), play->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, PlayCaption,
+    ::testing::Values(CaptionCase{"FusionAsAsked", "Fusion", "Liberation Sans", 8},
+                      CaptionCase{"FusionWiderSans", "Fusion", "DejaVu Sans", 8},
+                      CaptionCase{"FusionLarger", "Fusion", "Liberation Sans", 9},
+                      CaptionCase{"WindowsAsAsked", "Windows", "Liberation Sans", 8},
+                      CaptionCase{"WindowsWiderSans", "Windows", "DejaVu Sans", 8},
+                      CaptionCase{"WindowsLarger", "Windows", "Liberation Sans", 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, IconHasEveryDesktopSize) {

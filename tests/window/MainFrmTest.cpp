@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -237,6 +239,114 @@ TEST_F(Window, SetWithoutAnAgeRemindsEachTimeAndStaysOnTheAgePanel) {
     EXPECT_EQ(window->State(), GameState{});
 }
 
+// Space, Return and Enter press the focused button, as in every dialog.
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyOnButton : public Window, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    void Press(QWidget* focused) { QTest::keyClick(focused, GetParam().key); }
+};
+
+TEST_P(KeyOnButton, PressesSetAndPlay) {
+    ChooseAge(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("ageCommand"));
+    random.Push({0.5f});
+    Press(QApplication::focusWidget());
+    ASSERT_TRUE(Find<QWidget>("mainFrame")->isVisible()) << "Set was pressed";
+    ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("play"));
+
+    random.Push(kLosingPicks);
+    random.Push({0.5f});
+    Press(QApplication::focusWidget());
+    EXPECT_EQ(Text("currentYearLabel"), "2027") << "play was pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnButton,
+                         ::testing::Values(KeyCase{"Space", Qt::Key_Space},
+                                           KeyCase{"Return", Qt::Key_Return},
+                                           KeyCase{"Enter", Qt::Key_Enter}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A held key sends repeats; like a held Space, a held Return is one press.
+TEST_F(Window, HeldReturnPlaysOneYear) {
+    StartAt(0);
+    QWidget* play = Find<QWidget>("play");
+    random.Push(kLosingPicks);
+    random.Push({0.5f});
+    for (const bool repeat : {false, true, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        repeat);
+        QApplication::sendEvent(play, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(play, &release);
+
+    EXPECT_EQ(Text("currentYearLabel"), "2027");
+    EXPECT_EQ(Yields(), 1 + 3) << "one draw only";
+}
+
+// The widget with the focus once the window is active again after a box
+// closed, as a desktop makes it (the offscreen platform does not).
+QWidget* FocusedAfterBox(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 20000)
+               ? QApplication::focusWidget()
+               : nullptr;
+}
+
+TEST_F(Window, ReturnAnswersTheBoxesWithTheirDefaultButtons) {
+    ModalAnswerer answerer({testing::kReturnKey, testing::kReturnKey});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Set with no age
+    ChooseAge(0);
+    random.Push({0.5f});
+    QWidget* set = FocusedAfterBox(window.get());
+    ASSERT_EQ(set, Find<QWidget>("ageCommand")) << "the focus is back on Set";
+    QTest::keyClick(set, Qt::Key_Return);
+    random.Push(kWinningPicks);
+    random.Push({0.0f});  // the new game after Yes
+    QTest::keyClick(Find<QWidget>("play"), Qt::Key_Return);
+
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[0].title, "Important");
+    EXPECT_EQ(answerer.Seen()[0].defaultButton, QMessageBox::Ok);
+    EXPECT_EQ(answerer.Seen()[1].title, "Congratulations!");
+    EXPECT_EQ(answerer.Seen()[1].defaultButton, QMessageBox::Yes);
+    EXPECT_FALSE(answerer.TimedOut());
+    EXPECT_FALSE(endStatus.has_value()) << "Yes, not No";
+    EXPECT_TRUE(Text("infoLabel").endsWith("You have spent $0 until now."));
+}
+
+// Where Qt draws the title bar itself (Wayland), it centres the title in a
+// 14-pixel font between the window icon, which ends 35 pixels from the left of
+// the frame, and the minimize button, 77 pixels from its right; the frame is
+// 6 pixels wider than the box. A narrow box cuts its title short.
+void ExpectWholeTitleInQtTitleBar(const SeenBox& box) {
+    QFont titleFont = QApplication::font();
+    titleFont.setPixelSize(14);
+    const int title = QFontMetrics(titleFont).horizontalAdvance(box.title);
+    const int frame = box.width + 6;
+    EXPECT_GE((frame - title) / 2, 35) << box.title.toStdString() << " in " << box.width;
+    EXPECT_LE((frame + title) / 2, frame - 77) << box.title.toStdString() << " in " << box.width;
+}
+
+TEST_F(Window, MessageBoxesAreWideEnoughForTheirWholeTitles) {
+    ModalAnswerer answerer({QMessageBox::Ok, QMessageBox::Yes});
+    Click("ageCommand");
+    StartAt(0);
+    PlayYear({0.5f, 0.5f, 0.0f});  // won; Yes starts a new game
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    for (const SeenBox& box : answerer.Seen()) {
+        ExpectWholeTitleInQtTitleBar(box);
+    }
+}
+
 class AgeChoice : public Window, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(AgeChoice, StartsTheGameAtTheChosenAgeAndThePresentYear) {
@@ -334,7 +444,8 @@ TEST_F(Window, FailingLinkShowsNothingAndChangesNothing) {
     QTimer::singleShot(0, [&] { modalShown = QApplication::activeModalWidget() != nullptr; });
     Click("korvalLabel");
     Click("authorLabel");
-    QTest::qWait(20);
+    // The check runs once the clicks' events are done, however busy the machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modalShown.has_value(); }, 30'000));
 
     EXPECT_EQ(modalShown, false);
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -486,6 +597,7 @@ TEST_F(Window, OverflowIsReportedAsFatalAndEndsWithFailure) {
     EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(answerer.Seen()[0].text.contains("Overflow"))
         << answerer.Seen()[0].text.toStdString();
+    ExpectWholeTitleInQtTitleBar(answerer.Seen()[0]);
     EXPECT_NE(stderrText.find("Overflow"), std::string::npos) << stderrText;
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 namespace quindor::testing {
 
@@ -32,12 +34,19 @@ void ModalAnswerer::Poll() {
     const QColor text =
         message != nullptr ? message->palette().color(message->foregroundRole()) : QColor();
     seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), text,
-                     box->palette().color(box->backgroundRole())});
+                     box->palette().color(box->backgroundRole()),
+                     box->standardButton(box->defaultButton()), box->width()});
     if (seen_.size() > answers_.size()) {
         box->reject();  // a box the test did not expect: close it and let the test see it
         return;
     }
-    QAbstractButton* button = box->button(answers_[seen_.size() - 1]);
+    const QMessageBox::StandardButton answer = answers_[seen_.size() - 1];
+    if (answer == kReturnKey) {
+        QWidget* focused = box->focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_Return);
+        return;
+    }
+    QAbstractButton* button = box->button(answer);
     if (button != nullptr) {
         button->click();
     } else {

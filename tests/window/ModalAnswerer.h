@@ -16,14 +16,21 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QColor textColour;        // of the box's message text
     QColor backgroundColour;  // behind it
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    int width = 0;
 };
 
-// Answers the modal message boxes the window opens, one answer each, in order.
+// An answer that presses Return, as a keyboard player does: it presses the
+// box's default button.
+inline constexpr QMessageBox::StandardButton kReturnKey = QMessageBox::NoButton;
+
+// Answers the modal message boxes the window opens, one answer each, in order:
+// a click on the button of the answer, or Return (kReturnKey).
 // Boxes beyond the answers are recorded and rejected; a box still open when the
 // time-out runs out is rejected too, so no test hangs.
 class ModalAnswerer {
 public:
-    explicit ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, int timeoutMs = 5000);
+    explicit ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, int timeoutMs = 60000);
     ~ModalAnswerer();
 
     const std::vector<SeenBox>& Seen() const { return seen_; }

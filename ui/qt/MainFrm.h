@@ -9,16 +9,17 @@
 #include "WindowBehaviour.h"
 
 class QCloseEvent;
-class QComboBox;
 class QLabel;
 class QPaintEvent;
-class QPushButton;
+class QShowEvent;
 
 namespace quindor {
 
+class AgeList;
 class Announcer;
 class LinkLabel;
 class PanelFrame;
+class PushButton;
 
 // The game's one window on Qt: the age panel, the game panel and the link
 // labels. Its controls are built from the shared layout table in
@@ -38,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -45,6 +47,9 @@ private slots:
     void OnPlayClicked();
     void OnKorvalLabelClicked();
     void OnAuthorLabelClicked();
+    // Orca reads no change of a Qt combo box's value: the age chosen with the
+    // keys (or the wheel, or in the dropped-down list) is announced.
+    void AnnounceChosenAge(int position);
 
 private:
     // Layout.
@@ -69,11 +74,11 @@ private:
     QPixmap banner_;  // for the device pixel ratio it was last painted at
     PanelFrame* ageFrame_ = nullptr;
     QLabel* label1_ = nullptr;
-    QComboBox* ageCombo_ = nullptr;
-    QPushButton* ageCommand_ = nullptr;
+    AgeList* ageCombo_ = nullptr;
+    PushButton* ageCommand_ = nullptr;
     PanelFrame* mainFrame_ = nullptr;
     QLabel* infoLabel_ = nullptr;
-    QPushButton* play_ = nullptr;
+    PushButton* play_ = nullptr;
     PanelFrame* frame1_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* currentYearLabel_ = nullptr;

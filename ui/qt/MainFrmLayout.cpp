@@ -1,14 +1,13 @@
 // The window's controls, built from the shared layout table, with the fonts
 // fitted to this desktop and the names screen readers use. The handlers are
 // in MainFrm.cpp.
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <algorithm>
 #include <map>
 
+#include "AgeList.h"
 #include "Announcer.h"
 #include "Artwork.h"
 #include "ClassicLook.h"
@@ -16,6 +15,7 @@
 #include "LinkLabel.h"
 #include "MainFrm.h"
 #include "PanelFrame.h"
+#include "PushButton.h"
 #include "WindowLayout.h"
 #include "WindowTexts.h"
 
@@ -62,21 +62,10 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent) {
             SetUpLabel(link, control);
             return link;
         }
-        case layout::Kind::AgeList: {
-            auto* list = new QComboBox(parent);
-            list->setEditable(false);
-            list->setFocusPolicy(Qt::StrongFocus);
-            for (const std::string& age : layout::AgeEntries()) {
-                list->addItem(QString::fromStdString(age));
-            }
-            list->setCurrentIndex(-1);
-            return list;
-        }
-        case layout::Kind::Button: {
-            auto* button = new QPushButton(text, parent);
-            button->setFocusPolicy(Qt::StrongFocus);
-            return button;
-        }
+        case layout::Kind::AgeList:
+            return new AgeList(parent);
+        case layout::Kind::Button:
+            return new PushButton(text, parent);
     }
     return nullptr;
 }
@@ -162,28 +151,28 @@ void MainFrm::BuildControls() {
     currentYearLabel_->raise();
     announcer_ = new Announcer(this);
 
-    connect(ageCommand_, &QPushButton::clicked, this, &MainFrm::OnAgeCommandClicked);
-    connect(play_, &QPushButton::clicked, this, &MainFrm::OnPlayClicked);
+    connect(ageCommand_, &PushButton::clicked, this, &MainFrm::OnAgeCommandClicked);
+    connect(play_, &PushButton::clicked, this, &MainFrm::OnPlayClicked);
+    connect(ageCombo_, &AgeList::activated, this, &MainFrm::AnnounceChosenAge);
     connect(korvalLabel_, &LinkLabel::clicked, this, &MainFrm::OnKorvalLabelClicked);
     connect(authorLabel_, &LinkLabel::clicked, this, &MainFrm::OnAuthorLabelClicked);
 }
 
 // The fonts asked for may be missing or wider on this desktop: each control's
-// font shrinks just enough that its texts are whole, never below 8 pt. The
-// game panel's controls are fitted when the panel is first shown, so the
-// window's first frame waits only for what it shows.
+// font shrinks just enough that its texts are whole, and a button's caption
+// clear of its focus frame, never below 8 pt. The game panel's controls are
+// fitted when the panel is first shown, so the window's first frame waits only
+// for what it shows.
 void MainFrm::FitAgePanelFonts() {
     for (QLabel* label : {label1_, static_cast<QLabel*>(korvalLabel_),
                           static_cast<QLabel*>(authorLabel_)}) {
         FitLabelFont(label);
     }
+    ageCommand_->FitCaption();
 }
 
 void MainFrm::FitGamePanelFonts() {
-    play_->setFont(look::FittedFont(play_->font(), [this](const QFont& font) {
-        play_->setFont(font);
-        return double(play_->sizeHint().width()) / play_->width();
-    }));
+    play_->FitCaption();
     FitLabelFont(infoLabel_);
     FitLabelFont(statusLabel_);
 }

@@ -1,0 +1,60 @@
+#include "PushButton.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+#include "ClassicLook.h"
+
+namespace quindor {
+
+namespace {
+
+// Between the focus frame's line and the letters beside it, one clear column:
+// a dotted line next to a letter reads as a stroke of it ("Please" as "Biease").
+constexpr int kFrameLineAndClearColumn = 2;
+
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+// Not an auto-default button: outside a dialog that would only draw it as the
+// default button while it has the focus, with less room for the caption.
+PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+}
+
+QRect PushButton::FocusFrame() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state |= QStyle::State_HasFocus;
+    return style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+}
+
+void PushButton::FitCaption() {
+    setFont(look::FittedFont(font(), [this](const QFont& font) {
+        setFont(font);
+        const int room = FocusFrame().width() - 2 * kFrameLineAndClearColumn;
+        // The letters' own extent, not their advance: the frame must clear the ink.
+        const int letters = QFontMetrics(font).tightBoundingRect(text()).width();
+        return std::max(double(sizeHint().width()) / width(), double(letters) / room);
+    }));
+}
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    // Enter on the keypad comes with the keypad modifier; any other modifier
+    // makes the key something else.
+    if (!IsEnterKey(event->key()) || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) {
+        click();
+    }
+}
+
+}  // namespace quindor

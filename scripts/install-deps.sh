@@ -20,6 +20,11 @@ lean_package_packages=(g++-mingw-w64-x86-64-posix nsis)
 # buttons' Marlett), installed without their recommendations, which would bring
 # a whole Wine desktop stack.
 lean_test_packages=(wine64 wine fonts-wine)
+# The screen reader test (Orca on a private session bus with its accessibility
+# bus, under openbox) and keyboard play under Wayland (weston nested in Xvfb, Qt's
+# Wayland platform), installed without their recommendations (a braille
+# display's X client, Mesa's drivers), which the tests do without.
+lean_desktop_test_packages=(orca at-spi2-core openbox dbus-daemon weston qt6-wayland)
 
 lean=()
 case ${1:-} in
@@ -31,7 +36,8 @@ case ${1:-} in
     test)
         wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
             "${package_test_packages[@]}")
-        lean=("${lean_package_packages[@]}" "${lean_test_packages[@]}")
+        lean=("${lean_package_packages[@]}" "${lean_test_packages[@]}"
+            "${lean_desktop_test_packages[@]}")
         ;;
     *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac

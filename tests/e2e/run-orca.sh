@@ -1,0 +1,366 @@
+#!/usr/bin/env bash
+# A blind player's game, heard through the real screen reader: Orca runs on a
+# private Xvfb with a window manager (openbox), a private session bus and its
+# accessibility bus, with its debug log and a speech server that speaks
+# nowhere (orca/silent_speech.py). The game is played with the keyboard only
+# (xdotool: arrow keys, Tab, Return, Space, keypad Enter for Orca's "where am
+# I", Alt+F4), and every step checks what Orca said, from the log's "SPEECH
+# OUTPUT" lines:
+# - the window, and the age list by its name and role;
+# - each age chosen with Down in the closed list, and "where am I" with the age;
+# - Set as a push button, and Return on it: the start status and situation;
+# - three years played with Return and Space: each year's status line and the
+#   new year, age and money; "where am I" on the play button;
+# - play on until a year is won (about one in 90 to 180; at most
+#   $QUINDOR_ORCA_MAX_YEARS presses): the win box's title, message and Yes;
+#   Return answers Yes and the new game is announced;
+# - Alt+F4 closes the window and the game exits with status 0.
+# What Orca said, step by step, is printed at the end, and written as
+# Markdown to $QUINDOR_ORCA_TRANSCRIPT when that is set.
+# Skipped (status 77) where Orca or the session's programs are not installed.
+# Usage: run-orca.sh GAME
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+    echo "usage: $0 GAME" >&2
+    exit 2
+fi
+game=$1
+readonly skip_status=77
+readonly caption='Quindor (feel your real chance to win)'
+readonly start_status='Please try to win USA Green Card.'
+readonly play_caption='Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)'
+readonly fee=64
+# A year is won about once in 90 to 180: 1500 years without one would come
+# about once in a hundred thousand runs.
+readonly max_years=${QUINDOR_ORCA_MAX_YEARS:-1500}
+# Every wait polls for what it waits for, with a deadline in seconds that only
+# a hung program reaches.
+readonly deadline=60
+
+step_note() { echo "orca: $*"; }
+
+for tool in Xvfb xdpyinfo xdotool xprop openbox dbus-daemon /usr/bin/orca; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "orca: SKIP: $tool is not installed" >&2
+        exit "$skip_status"
+    fi
+done
+if ! /usr/bin/python3 -c 'import orca.orca_platform, orca.speechserver, pyatspi' 2>/dev/null; then
+    echo "orca: SKIP: Orca's Python modules cannot be loaded" >&2
+    exit "$skip_status"
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-orca.XXXXXX")
+log=$work/orca.log
+game_pid= orca_pid= openbox_pid= bus_pid=
+
+# Every process started under the given one, deepest first.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
+    done
+}
+
+# Ends the process, with SIGKILL if it does not end on SIGTERM (Orca may hang
+# in its own shutdown once its buses are gone).
+stop() {
+    local pid=$1 until=$((SECONDS + 10))
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null && (( SECONDS < until )); do
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# --- what Orca said ----------------------------------------------------------------------
+# The utterances of the log from byte $1 on, one a line; an utterance of
+# several lines is joined with spaces.
+utterances_since() {
+    tail -c +"$(($1 + 1))" "$log" 2>/dev/null | awk '
+        inside { line = $0; sub(/^[ \t]+/, "", line); text = text " " line }
+        !inside {
+            at = index($0, "SPEECH OUTPUT: '\''")
+            if (!at) next
+            text = substr($0, at + 16)
+            inside = 1
+        }
+        inside && match(text, /'\'' ?\{.*\} *$/) {
+            print substr(text, 1, RSTART - 1)
+            inside = 0
+        }'
+}
+
+log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
+
+# Steps, each with the log's size when it began; the transcript is made from them.
+step_titles=()
+step_offsets=()
+step_quiet=()
+begin_step() {
+    step_titles+=("$1")
+    step_offsets+=("$(log_size)")
+    step_quiet+=("${2:-no}")
+}
+
+# The utterances of the step under way.
+said() { utterances_since "${step_offsets[-1]}"; }
+
+# Waits until every pattern (an extended regular expression) matches an
+# utterance of the step under way.
+expect() {
+    local pattern missing until=$((SECONDS + deadline))
+    while :; do
+        missing=
+        for pattern in "$@"; do
+            said | grep -Eq -- "$pattern" || { missing=$pattern; break; }
+        done
+        [[ -z $missing ]] && return 0
+        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+            fail "the game ended while Orca was expected to say: $missing"
+        fi
+        (( SECONDS < until )) || fail "Orca did not say: $missing"
+        sleep 0.05
+    done
+}
+
+# Regular expression for a literal text.
+literal() { sed -e 's/[][\.^$*+?(){}|/]/\\&/g' <<<"$1"; }
+
+transcript() {
+    local i n=${#step_titles[@]} end quiet_total=0 quiet_seen=0 skipped=0
+    for (( i = 0; i < n; i++ )); do
+        [[ ${step_quiet[i]} == yes ]] && quiet_total=$((quiet_total + 1))
+    done
+    echo "# Orca 43 playing Quindor, keyboard only"
+    echo
+    echo "Each step: the keys pressed, then what Orca said, in order, as its debug log"
+    echo "recorded it (its echo of the key included)."
+    echo
+    for (( i = 0; i < n; i++ )); do
+        if [[ ${step_quiet[i]} == yes ]]; then
+            quiet_seen=$((quiet_seen + 1))
+            # Of the years played on to a win, the first two and the last two.
+            if (( quiet_seen > 2 && quiet_seen <= quiet_total - 2 )); then
+                skipped=$((skipped + 1))
+                continue
+            fi
+        fi
+        if (( skipped > 0 )); then
+            echo "*(… $skipped more years, each heard the same way …)*"
+            echo
+            skipped=0
+        fi
+        end=$([[ $((i + 1)) -lt $n ]] && echo "${step_offsets[i + 1]}" || log_size)
+        echo "**${step_titles[i]}**"
+        echo
+        head -c "$end" "$log" | tail -c +"$((${step_offsets[i]} + 1))" >"$work/step.log"
+        local saved=$log
+        log=$work/step.log
+        utterances_since 0 | sed 's/^/    /'
+        log=$saved
+        echo
+    done
+}
+
+finished=no
+cleanup() {
+    local status=$?
+    if [[ $finished == no && -s $log ]]; then
+        transcript >&2 || true
+    fi
+    stop "$game_pid"
+    stop "$orca_pid"
+    stop "$openbox_pid"
+    if [[ -n $bus_pid ]]; then
+        # The bus started the accessibility bus and its registry on demand.
+        for pid in $(descendants "$bus_pid"); do
+            stop "$pid"
+        done
+        stop "$bus_pid"
+    fi
+    stop_xvfb
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+    echo "orca: FAIL: $*" >&2
+    local output
+    for output in game.log orca.out; do
+        if [[ -s $work/$output ]]; then
+            echo "orca: $output:" >&2
+            tail -n 20 "$work/$output" | sed 's/^/    /' >&2
+        fi
+    done
+    if [[ -s $log ]]; then
+        echo "orca: the end of Orca's debug log:" >&2
+        tail -n 15 "$log" | cut -c1-200 | sed 's/^/    /' >&2
+    fi
+    exit 1
+}
+
+# --- a private desktop session -------------------------------------------------------------
+start_xvfb "$work/xvfb.log" || fail "could not start Xvfb on any display from :90 to :189"
+step_note "Xvfb answers on $DISPLAY"
+
+# Nothing of the user's own session: settings, caches, buses.
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+    XDG_CACHE_HOME=$work/cache
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM QT_ACCESSIBILITY
+dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
+bus_pid=$!
+until=$((SECONDS + deadline))
+until [[ -S $work/bus ]]; do
+    (( SECONDS < until )) && kill -0 "$bus_pid" 2>/dev/null || fail "the session bus did not start"
+    sleep 0.1
+done
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+until=$((SECONDS + deadline))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    (( SECONDS < until )) && kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start"
+    sleep 0.1
+done
+step_note "session bus and openbox run"
+
+mkdir "$work/orca-settings"
+cp "$here/orca/user-settings.conf" "$work/orca-settings/"
+PYTHONPATH=$here/orca /usr/bin/python3 "$here/orca/start_orca.py" "$log" \
+    --user-prefs "$work/orca-settings" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+begin_step "Orca starts"
+expect "^Screen reader on\.$"
+step_note "Orca runs (pid $orca_pid), speaking into its log"
+
+# --- the game, by keyboard --------------------------------------------------------------------
+begin_step "The window opens"
+QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
+
+ages=(18 19 20)
+for age in "${ages[@]}"; do
+    begin_step "Down in the closed age list"
+    xdotool key Down
+    expect "^notification $age\.?\$"
+done
+age=${ages[-1]}
+
+begin_step "Where am I (keypad Enter) on the age list"
+xdotool key KP_Enter
+expect "^Please select your age: combo box\.?\$" "^$age\.?\$"
+
+begin_step "Tab"
+xdotool key Tab
+expect "^Set push button\.?\$"
+
+begin_step "Return on Set"
+xdotool key Return
+expect "^notification $(literal "$start_status") Now it is [0-9]+: you are $age years old and have spent \\\$0\.\$"
+start_year=$(said | sed -nE "s/^notification .* Now it is ([0-9]+): you are $age years old.*/\1/p" | head -n 1)
+year=$start_year spent=0 years_lost=0 last_status=$start_status
+step_note "Set pressed with Return: the game starts in $year at age $age"
+
+# Plays one year with the key; sets $won to yes when the year was won.
+won=no
+play_year() {
+    local key=$1 loss win
+    loss="^notification Unfortunately you did not win the USA Green Card in the year $year\. Please try again\. Now it is $((year + 1)): you are $((age + 1)) years old and have spent \\\$$((spent + fee))\.\$"
+    win="Congratulations!"
+    xdotool key "$key"
+    local until=$((SECONDS + deadline))
+    while :; do
+        if said | grep -Eq -- "$loss"; then
+            won=no
+            last_status="Unfortunately you did not win the USA Green Card in the year $year. Please try again."
+            year=$((year + 1)) age=$((age + 1)) spent=$((spent + fee))
+            years_lost=$((years_lost + 1))
+            return 0
+        fi
+        if said | grep -Fq -- "$win"; then
+            won=yes
+            return 0
+        fi
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended in year $year"
+        (( SECONDS < until )) || fail "Orca did not say the news of $year after $key"
+        sleep 0.05
+    done
+}
+
+# The win box: its title, message and buttons; Return answers Yes and the new
+# game starts from the chosen age and this year.
+hear_win_and_play_again() {
+    expect "Congratulations!" "You win USA Green Card!" "Now is the year $year\." \
+        "You are now $age years old\." "Do you want to play again\?" "^Yes push button"
+    step_note "won the year $year at age $age"
+    begin_step "Return on Yes"
+    xdotool key Return
+    age=${ages[-1]} year=$start_year spent=0 last_status=$start_status
+    expect "^notification $(literal "$start_status") Now it is $year: you are $age years old and have spent \\\$0\.\$"
+}
+
+wins=0
+keys=(Return space Return)
+for key in "${keys[@]}"; do
+    begin_step "$([[ $key == space ]] && echo Space || echo "$key") on the play button"
+    play_year "$key"
+    if [[ $won == yes ]]; then
+        wins=$((wins + 1))
+        hear_win_and_play_again
+    fi
+done
+step_note "three years played by keyboard, each heard"
+
+begin_step "Where am I (keypad Enter) on the play button"
+xdotool key KP_Enter
+# The caption, the role and, as the button's description, the last status line.
+expect "^$(literal "$play_caption") push button\.? $(literal "$last_status")\$"
+
+played=0
+while (( wins == 0 )); do
+    (( played < max_years )) || fail "no year won in $max_years years"
+    begin_step "Return on the play button, year $year" yes
+    play_year Return
+    played=$((played + 1))
+    if [[ $won == yes ]]; then
+        step_titles[-1]="Return on the play button, year $year: won"
+        step_quiet[-1]=no
+        wins=1
+        hear_win_and_play_again
+    fi
+done
+step_note "played on $played years to a win; Yes started again"
+
+begin_step "Alt+F4"
+xdotool key alt+F4
+until=$((SECONDS + deadline))
+while kill -0 "$game_pid" 2>/dev/null && [[ $(ps -o stat= -p "$game_pid") != Z* ]]; do
+    (( SECONDS < until )) || fail "the game still runs after Alt+F4"
+    sleep 0.1
+done
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+(( status == 0 )) || fail "after Alt+F4 the game exited with status $status"
+step_note "Alt+F4 closed the window; the game exited with status 0"
+
+finished=yes
+transcript
+if [[ -n ${QUINDOR_ORCA_TRANSCRIPT:-} ]]; then
+    transcript >"$QUINDOR_ORCA_TRANSCRIPT"
+fi
+step_note "PASS"

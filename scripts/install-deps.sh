@@ -3,42 +3,42 @@
 # Usage: scripts/install-deps.sh play|package|test
 set -euo pipefail
 
+# Building and playing the game.
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
-test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick procps
-    desktop-file-utils appstream
-    libxfixes-dev qt6-gtk-platformtheme
-    clang-tidy-14)
-# CPack's Debian packages: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
-package_packages=(dpkg-dev file)
-# Checks the Debian package and the Windows zip.
-package_test_packages=(lintian unzip)
-# The Windows cross build and its installer (CPack's NSIS generator runs
-# makensis), installed without their recommendations.
-lean_package_packages=(g++-mingw-w64-x86-64-posix nsis)
-# Wine, to run the Windows tests, the program and its installer (wine: the wine
-# command and winebrowser; fonts-wine: Tahoma, MS Sans Serif and the caption
-# buttons' Marlett), installed without their recommendations, which would bring
-# a whole Wine desktop stack.
-lean_test_packages=(wine64 wine fonts-wine)
-# The screen reader test (Orca on a private session bus with its accessibility
-# bus, under openbox) and keyboard play under Wayland (weston nested in Xvfb, Qt's
-# Wayland platform), installed without their recommendations (a braille
-# display's X client, Mesa's drivers), which the tests do without.
-lean_desktop_test_packages=(orca at-spi2-core openbox dbus-daemon weston qt6-wayland)
+# CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
+# The Windows cross build and its installer (CPack's NSIS generator runs makensis).
+package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis)
+test_packages=(
+    # Test libraries, the window's end-to-end runs under Xvfb and their tools.
+    googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
+    libxfixes-dev imagemagick procps
+    # The desktop file and metainfo validators; GNOME's dark style for Qt.
+    desktop-file-utils appstream qt6-gtk-platformtheme
+    clang-tidy-14
+    # Checks of the Debian package and the Windows zip.
+    lintian unzip
+    # Wine, to run the Windows tests, the program and its installer (wine: the
+    # wine command and winebrowser; fonts-wine: Tahoma, MS Sans Serif and the
+    # caption buttons' Marlett).
+    wine64 wine fonts-wine
+    # The screen reader test (Orca on a private session bus with its
+    # accessibility bus, under openbox) and keyboard play under Wayland (weston
+    # nested in Xvfb, Qt's Wayland platform).
+    orca at-spi2-core openbox dbus-daemon weston qt6-wayland
+)
 
-lean=()
+# A player's desktop gets what the packages recommend. The package and test
+# builds go without: the tests need none of it (a whole Wine desktop stack,
+# LLVM's development files, Ghostscript, Mesa's drivers, a braille display's X
+# client), and it would double the time a fresh machine spends installing.
+install_options=(--no-install-recommends)
 case ${1:-} in
-    play) wanted=("${build_packages[@]}") ;;
-    package)
-        wanted=("${build_packages[@]}" "${package_packages[@]}")
-        lean=("${lean_package_packages[@]}")
+    play)
+        wanted=("${build_packages[@]}")
+        install_options=()
         ;;
-    test)
-        wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
-            "${package_test_packages[@]}")
-        lean=("${lean_package_packages[@]}" "${lean_test_packages[@]}"
-            "${lean_desktop_test_packages[@]}")
-        ;;
+    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
 esac
 
@@ -52,22 +52,15 @@ not_installed() {
     done
 }
 mapfile -t missing < <(not_installed "${wanted[@]}")
-mapfile -t missing_lean < <(not_installed "${lean[@]}")
-if ((${#missing[@]} + ${#missing_lean[@]} == 0)); then
+if ((${#missing[@]} == 0)); then
     exit 0
 fi
 
-echo "Installing missing packages: ${missing[*]} ${missing_lean[*]}"
+echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if ((EUID != 0)); then
     sudo=(sudo)
 fi
 "${sudo[@]}" apt-get update -qq
-if ((${#missing[@]} > 0)); then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
-        "${missing[@]}"
-fi
-if ((${#missing_lean[@]} > 0)); then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing_lean[@]}"
-fi
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${install_options[@]}" \
+    "${missing[@]}"

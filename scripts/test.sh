@@ -25,6 +25,14 @@ step "ci tests" ctest --preset ci
 step "packages build" scripts/package.sh
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
+# Static analysis of core/ and ui/ (.clang-tidy) over the ci build's compile
+# commands, every warning an error. It needs nothing but that build, so it runs
+# beside the Windows tests, which mostly wait for Wine and the X server.
+scripts/tidy.sh build/ci >build/tidy.log 2>&1 &
+tidy_pid=$!
+tidy_begun=$SECONDS
+trap 'kill "$tidy_pid" 2>/dev/null || true' EXIT
+
 # Windows: quindor.exe on the Win32 API with the core, its services and all their
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
 # on a private Xvfb (screenshots in build/windows/screenshots). Then the installer,
@@ -35,14 +43,16 @@ step "Windows installer check" tests/package/check-windows-installer.sh \
     build/package/quindor-*-win64.exe build/package/quindor-*-win64.zip \
     build/windows/tests/win32/quindor_probe.exe
 
+tidy_status=0
+wait "$tidy_pid" || tidy_status=$?
+cat build/tidy.log
+echo "test: clang-tidy done in $((SECONDS - tidy_begun)) s, beside the Windows tests"
+((tidy_status == 0)) || exit "$tidy_status"
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan): any finding fails its test, and every program checks for leaks
 # at exit, with only the system libraries' leaks of tests/sanitizers/lsan.supp
 # suppressed.
 step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
 step "asan tests" ctest --preset asan
-
-# Static analysis of core/ and ui/ (.clang-tidy) over the ci build's compile
-# commands, every warning an error.
-step "clang-tidy" scripts/tidy.sh build/ci
 echo "test: PASS in $((SECONDS - started)) s"

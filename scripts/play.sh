@@ -8,4 +8,4 @@ cmake --preset release
 cmake --build --preset release
 
 # Without a desktop the game itself says so in one line and exits with status 1.
-exec build/release/ui/quindor
+exec build/release/ui/qt/quindor

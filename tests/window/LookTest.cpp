@@ -284,6 +284,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"WindowsLarger", "Windows", "Liberation Sans", 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption with room to spare keeps the dialog font as it is, under both
+// styles, though the styles' size hint asks every button for 75 or 80 pixels.
+TEST_P(PlayCaption, ShortCaptionOfSetKeepsTheDialogFontWhole) {
+    auto* set = Find<PushButton>("ageCommand");
+    QFont asked(QString::fromLatin1(GetParam().family));
+    asked.setPointSizeF(GetParam().pointSize);
+    set->setFont(asked);
+    set->FitCaption();
+
+    EXPECT_EQ(set->font().pointSizeF(), GetParam().pointSize);
+    EXPECT_TRUE(set->font().stretch() == QFont::AnyStretch || set->font().stretch() == 100)
+        << "condensed to " << set->font().stretch() << " %";
+}
+
 TEST_F(Window, IconHasEveryDesktopSize) {
     const QList<QSize> sizes = window->windowIcon().availableSizes();
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

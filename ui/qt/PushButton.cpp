@@ -34,13 +34,25 @@ QRect PushButton::FocusFrame() const {
     return style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
 }
 
+// What the caption needs of the button's width, as the style sizes a button
+// around its text: the text's advance, the button's margin and its frame. Not
+// the size hint: styles give every button with a caption a least width (75 or
+// 80 pixels), which a short caption like "Set" must not be squeezed to meet.
+int PushButton::CaptionWidth(const QFont& font) const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return QFontMetrics(font).horizontalAdvance(text()) +
+           style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+           2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+}
+
 void PushButton::FitCaption() {
     setFont(look::FittedFont(font(), [this](const QFont& font) {
         setFont(font);
         const int room = FocusFrame().width() - 2 * kFrameLineAndClearColumn;
         // The letters' own extent, not their advance: the frame must clear the ink.
         const int letters = QFontMetrics(font).tightBoundingRect(text()).width();
-        return std::max(double(sizeHint().width()) / width(), double(letters) / room);
+        return std::max(double(CaptionWidth(font)) / width(), double(letters) / room);
     }));
 }
 

@@ -26,6 +26,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int CaptionWidth(const QFont& font) const;
 };
 
 }  // namespace quindor

@@ -20,17 +20,12 @@ until [[ -f $build_dir/CMakeCache.txt ]]; do
     build_dir=$(dirname "$build_dir")
 done
 
-# Debian's wine64 package puts its loader outside PATH; the wine package adds wine64 to PATH.
-wine=$(command -v wine64 || command -v wine || true)
-if [[ -z $wine && -x /usr/lib/wine/wine64 ]]; then
-    wine=/usr/lib/wine/wine64
-fi
+# shellcheck source=wine-common.sh
+source "$(dirname "$0")/wine-common.sh"
 if [[ -z $wine ]]; then
     echo "wine-run: Wine is not installed (Debian package wine64)" >&2
     exit 2
 fi
-wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
 export WINEPREFIX=$build_dir/wine-prefix
 export WINEARCH=win64
@@ -39,21 +34,6 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Headless: Wine opens no window of its own, whatever desktop the caller has.
 unset DISPLAY WAYLAND_DISPLAY
-
-# Wine's server and its services (services.exe, winedevice.exe, ...) outlive the
-# program that starts them and keep every descriptor it gave them. Started by a
-# test program, they would hold CTest's output pipe, and CTest would wait for
-# them. So they are started here, detached: with no descriptor of the caller
-# open and with nothing on their standard streams.
-detached() (
-    for fd in /proc/$BASHPID/fd/*; do
-        fd=${fd##*/}
-        if ((fd > 2)); then
-            eval "exec $fd>&-"
-        fi
-    done
-    exec "$@" </dev/null >/dev/null 2>&1
-)
 
 # The server stays this long after the last program, so a run of many tests
 # starts Wine once.

@@ -31,11 +31,10 @@ fail() {
     exit 1
 }
 
-wine=$(command -v wine64 || command -v wine || true)
-[[ -z $wine && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../cmake/wine-common.sh
+source "$here/../../cmake/wine-common.sh"
 [[ -n $wine ]] || fail "Wine is not installed (Debian package wine64)"
-wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-installer.XXXXXX")
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
@@ -52,15 +51,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-
-# Wine's background processes keep inherited descriptors: they get none of ours.
-detached() (
-    for fd in /proc/$BASHPID/fd/*; do
-        fd=${fd##*/}
-        ((fd > 2)) && eval "exec $fd>&-"
-    done
-    exec "$@" </dev/null >/dev/null 2>&1
-)
 
 # Polls COMMAND until it succeeds, for at most the deadline.
 wait_for() {

@@ -582,37 +582,27 @@ TEST_F(Win32Window, PlayClicksWaitingWhenAYearIsWonAreDropped) {
     EXPECT_TRUE(Text("infoLabel").ends_with(L"18 years old.\r\nYou have spent $0 until now."));
 }
 
-// Closing the window from inside a draw's yields: the year in progress ends
-// with nothing shown, and the clicks that were waiting are never played.
-struct CloseCase {
-    const char* name;
-    std::vector<float> draws;
-    int clicksBeforeClose;  // posted at the first yields, before the close
-    int closeAtYield;       // 1-based yield of the first year
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
-class CloseMidDraw : public Win32Window, public ::testing::WithParamInterface<CloseCase> {};
-
-TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
-    const CloseCase& c = GetParam();
+// The close box during a draw, with play clicks waiting and one queued behind
+// it, ends the game with nothing more drawn or shown. The cases of a close
+// during a draw are the shared behaviour's, tested with it; this is the
+// window's close box reaching it.
+TEST_F(Win32Window, CloseBoxDuringADrawEndsTheGameWithNothingMoreDrawnOrShown) {
     StartAt(0);
     calls.clear();
     const HWND frame = window->Handle();
     int yield = 0;
     onYield = [&] {
         ++yield;
-        if (yield <= c.clicksBeforeClose) {
+        if (yield <= 2) {
             PostClick("play");
         }
-        if (yield == c.closeAtYield) {
+        if (yield == 3) {
             PostMessageW(frame, WM_CLOSE, 0, 0);  // the close box
             PostClick("play");                    // a click already queued behind it
         }
     };
     MessageBoxAnswerer noBox({});
-    random.Push(c.draws);
+    random.Push(kLosingPicks);
     Click("play");
     Pump();
 
@@ -626,13 +616,6 @@ TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
     ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 0u) << "the message loop ends with status 0";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Window, CloseMidDraw,
-    ::testing::Values(CloseCase{"LostYearClosedAtFirstYield", kLosingPicks, 0, 1},
-                      CloseCase{"WonYearClosedAtLastYield", kWinningPicks, 0, 3},
-                      CloseCase{"ClosedWhileClicksWait", kLosingPicks, 2, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Win32Window, OverflowIsReportedAsFatalWithTheErrorIconAndEndsWithFailure) {
     Make(std::numeric_limits<std::int32_t>::max());

@@ -28,17 +28,14 @@ root=$(cd "$here/../.." && pwd)
 # shellcheck source=../e2e/xvfb.sh
 source "$root/tests/e2e/xvfb.sh"
 
-wine=$(command -v wine64 || command -v wine || true)
-[[ -z $wine && -x /usr/lib/wine/wine64 ]] && wine=/usr/lib/wine/wine64
+# shellcheck source=../../cmake/wine-common.sh
+source "$root/cmake/wine-common.sh"
 for tool in "$wine" Xvfb xdpyinfo xdotool /usr/bin/import /usr/bin/convert; do
     if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
         echo "e2e: SKIP: ${tool:-wine64} is not installed (Debian packages wine64, xvfb, x11-utils, xdotool, imagemagick)" >&2
         exit "$skip_status"
     fi
 done
-wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver)
-
 # The prefix of this build tree's desktop runs, beside the headless one of wine-run.sh.
 build_dir=$(dirname "$game")
 until [[ -f $build_dir/CMakeCache.txt ]]; do
@@ -74,14 +71,6 @@ trap 'exit 143' TERM INT HUP
 start_xvfb "$work/xvfb.log" || fail "could not start Xvfb"
 step "Xvfb answers on $DISPLAY"
 
-# Wine's background processes keep inherited descriptors: they get none of ours.
-detached() (
-    for fd in /proc/$BASHPID/fd/*; do
-        fd=${fd##*/}
-        ((fd > 2)) && eval "exec $fd>&-"
-    done
-    exec "$@" </dev/null >/dev/null 2>&1
-)
 
 # --- the prefix: fonts, a virtual desktop, a recording browser, the dpi --------
 recorder=$WINEPREFIX/record-browser.sh

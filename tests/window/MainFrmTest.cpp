@@ -525,21 +525,11 @@ TEST_F(Window, PlayClicksWaitingWhenAYearIsWonAreDropped) {
         << Text("infoLabel").toStdString();
 }
 
-// Closing the window from inside a draw's yields: the year in progress ends
-// with nothing shown, and the clicks that were waiting are never played.
-struct CloseCase {
-    const char* name;
-    std::vector<float> draws;
-    int clicksBeforeClose;  // posted at the first yields, before the close
-    int closeAtYield;       // 1-based yield of the first year
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
-class CloseMidDraw : public Window, public ::testing::WithParamInterface<CloseCase> {};
-
-TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
-    const CloseCase& c = GetParam();
+// Closing the window during a draw, with play clicks waiting and one queued
+// behind the close, ends the game with nothing more drawn or shown. The cases
+// of a close during a draw are the shared behaviour's, tested with it; this
+// is the window's close reaching it.
+TEST_F(Window, ClosingDuringADrawEndsTheGameWithNothingMoreDrawnOrShown) {
     StartAt(0);
     calls.clear();
     const QString statusBefore = Text("statusLabel");
@@ -548,16 +538,16 @@ TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
     int yield = 0;
     onYield = [&] {
         ++yield;
-        if (yield <= c.clicksBeforeClose) {
+        if (yield <= 2) {
             PostClick(play);
         }
-        if (yield == c.closeAtYield) {
+        if (yield == 3) {
             window->close();
             PostClick(play);  // a click already queued when the window closes
         }
     };
     ModalAnswerer noBox({});
-    random.Push(c.draws);
+    random.Push(kLosingPicks);
     Click("play");
     QTest::qWait(20);
 
@@ -568,13 +558,6 @@ TEST_P(CloseMidDraw, EndsTheGameWithNothingMoreDrawnOrShown) {
     EXPECT_EQ(Text("infoLabel"), infoBefore);
     EXPECT_FALSE(endStatus.has_value()) << "a close ends through the event loop, with status 0";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Window, CloseMidDraw,
-    ::testing::Values(CloseCase{"LostYearClosedAtFirstYield", kLosingPicks, 0, 1},
-                      CloseCase{"WonYearClosedAtLastYield", kWinningPicks, 0, 3},
-                      CloseCase{"ClosedWhileClicksWait", kLosingPicks, 2, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, PlayClickAfterTheWindowClosedIsIgnored) {
     StartAt(0);

@@ -65,4 +65,25 @@ mkdir -p "$WINEPREFIX"
     fi
 ) 9>"$build_dir/wine-prefix.lock"
 
-exec "$wine" "$@"
+# Twice on busy machines (about once in a thousand starts), a test program under
+# Wine failed at once without writing a byte, where it always writes its first line
+# before anything else, and passed when run again: Wine did not get as far as the
+# program's own code. Such a run is started once more, and says so; a program that
+# fails twice, or that wrote anything, fails as it is. Standard output and error stay apart (test
+# discovery reads standard output alone) and are only copied to count them.
+written=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$written"' EXIT
+run() {
+    : >"$written"
+    { "$wine" "$@" 2>&1 1>&3 3>&- | tee -a "$written" >&2 3>&-; exit "${PIPESTATUS[0]}"; } 3>&1 |
+        tee -a "$written"
+}
+status=0
+run "$@" || status=$?
+if ((status != 0)) && [[ ! -s $written ]]; then
+    echo "wine-run: Wine ended $1 with status $status before it wrote anything;" \
+        "starting it once more" >&2
+    status=0
+    run "$@" || status=$?
+fi
+exit "$status"

@@ -197,7 +197,7 @@ trap 'exit 143' TERM INT HUP
 fail() {
     echo "orca: FAIL: $*" >&2
     local output
-    for output in game.log orca.out; do
+    for output in game.log orca.out openbox.log bus.log; do
         if [[ -s $work/$output ]]; then
             echo "orca: $output:" >&2
             tail -n 20 "$work/$output" | sed 's/^/    /' >&2
@@ -248,7 +248,16 @@ step_note "Orca runs (pid $orca_pid), speaking into its log"
 
 # --- the game, by keyboard --------------------------------------------------------------------
 begin_step "The window opens"
-QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
+game_env=(QT_QPA_PLATFORM=xcb)
+# A sanitizer build: the leak check stays on, with one more suppression for a leak
+# of Qt's accessibility bridge (see lsan-screen-reader.supp), matched on whole stacks.
+if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) ]]; then
+    suppressions=${BASH_REMATCH[2]}
+    cat "$suppressions" "$here/../sanitizers/lsan-screen-reader.supp" >"$work/lsan.supp"
+    game_env+=("LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$suppressions/suppressions=$work/lsan.supp}"
+               "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0")
+fi
+env "${game_env[@]}" "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
 

@@ -65,12 +65,12 @@ mkdir -p "$WINEPREFIX"
     fi
 ) 9>"$build_dir/wine-prefix.lock"
 
-# Twice on busy machines (about once in a thousand starts), a test program under
-# Wine failed at once without writing a byte, where it always writes its first line
-# before anything else, and passed when run again: Wine did not get as far as the
-# program's own code. Such a run is started once more, and says so; a program that
-# fails twice, or that wrote anything, fails as it is. Standard output and error stay apart (test
-# discovery reads standard output alone) and are only copied to count them.
+# Twice on busy machines, a test program under Wine failed at once without writing
+# a byte, where it always writes its first line before anything else, and passed
+# when run again: Wine did not get as far as the program's own code. Such a run is
+# started once more, and says so; a program that fails twice, or that wrote
+# anything, fails as it is. Standard output and error stay apart (test discovery
+# reads standard output alone) and are only copied to count them.
 written=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$written"' EXIT
 run() {

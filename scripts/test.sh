@@ -16,22 +16,43 @@ step() {
 step "packages" scripts/install-deps.sh test
 
 step "ci build" eval 'cmake --preset ci && cmake --build --preset ci'
-step "ci tests" ctest --preset ci
+
+# Work that runs beside a step, each in a process group of its own (setsid), so
+# that it ends, with everything it started, when the script ends.
+background=()
+end_background() {
+    local pid
+    for pid in "${background[@]}"; do
+        kill -- "-$pid" 2>/dev/null || true
+    done
+}
+trap end_background EXIT
 
 # The packages come from optimised builds (build/package, and build/windows for
 # Windows), so they are built and checked here rather than by a CTest test: such
 # a test would make every `ctest` of a development tree build and package a
-# second tree.
-step "packages build" scripts/package.sh
+# second tree. They build beside the normal suite, which mostly waits for its X
+# servers and the screen reader; no test there judges time.
+mkdir -p build
+setsid scripts/package.sh >build/package.log 2>&1 &
+package_pid=$!
+background+=("$package_pid")
+package_begun=$SECONDS
+step "ci tests" ctest --preset ci
+package_status=0
+wait "$package_pid" || package_status=$?
+cat build/package.log
+echo "test: packages build done in $((SECONDS - package_begun)) s, beside the ci tests"
+((package_status == 0)) || exit "$package_status"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
 # Static analysis of core/ and ui/ (.clang-tidy) over the ci build's compile
 # commands, every warning an error. It needs nothing but that build, so it runs
 # beside the Windows tests, which mostly wait for Wine and the X server.
-scripts/tidy.sh build/ci >build/tidy.log 2>&1 &
+setsid scripts/tidy.sh build/ci >build/tidy.log 2>&1 &
 tidy_pid=$!
+background+=("$tidy_pid")
 tidy_begun=$SECONDS
-trap 'kill "$tidy_pid" 2>/dev/null || true' EXIT
 
 # Windows: quindor.exe on the Win32 API with the core, its services and all their
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end

@@ -69,13 +69,6 @@ done
 [[ -x $game ]] || fail "game binary not found: $game"
 [[ -x $send_delete ]] || fail "close helper not found: $send_delete"
 
-# Running, and not just a zombie waiting to be reaped.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $state != Z* ]]
-}
-
 # Reaps the game and puts how it ended into $game_end.
 game_end=
 reap_game() {
@@ -91,7 +84,7 @@ reap_game() {
 }
 
 require_game() {
-    running "$game_pid" && return 0
+    process_running "$game_pid" && return 0
     reap_game || true
     fail "$1 the game $game_end"
 }
@@ -250,10 +243,10 @@ step "game is running and its window is still shown"
 "$send_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 step "sent WM_DELETE_WINDOW"
 end=$((SECONDS + deadline_seconds))
-while ((SECONDS < end)) && running "$game_pid"; do
+while ((SECONDS < end)) && process_running "$game_pid"; do
     sleep 0.1
 done
-running "$game_pid" && fail "the game still runs $deadline_seconds s after WM_DELETE_WINDOW"
+process_running "$game_pid" && fail "the game still runs $deadline_seconds s after WM_DELETE_WINDOW"
 reap_game || fail "after WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0"
 
@@ -274,12 +267,12 @@ xdotool click --repeat "$burst_clicks" --delay 1 1 ||
 kill -CONT "$game_pid"
 step "sent $burst_clicks clicks on play and WM_DELETE_WINDOW together"
 end=$((SECONDS + deadline_seconds))
-while ((SECONDS < end)) && running "$game_pid"; do
+while ((SECONDS < end)) && process_running "$game_pid"; do
     [[ -z $(visible "$win_pattern") ]] ||
         fail "the 'Congratulations!' box appeared after the close request"
     sleep 0.1
 done
-running "$game_pid" && fail "the game still runs $deadline_seconds s after the burst and WM_DELETE_WINDOW"
+process_running "$game_pid" && fail "the game still runs $deadline_seconds s after the burst and WM_DELETE_WINDOW"
 reap_game || fail "after the burst and WM_DELETE_WINDOW the game $game_end"
 step "the game exited with status 0 and showed no win box"
 step "PASS"

@@ -356,15 +356,9 @@ step_note "played on $played years to a win; Yes started again"
 
 begin_step "Alt+F4"
 xdotool key alt+F4
-until=$((SECONDS + deadline))
-while kill -0 "$game_pid" 2>/dev/null && [[ $(ps -o stat= -p "$game_pid") != Z* ]]; do
-    (( SECONDS < until )) || fail "the game still runs after Alt+F4"
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
+wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after Alt+F4"
 game_pid=
-(( status == 0 )) || fail "after Alt+F4 the game exited with status $status"
+(( exit_status == 0 )) || fail "after Alt+F4 the game exited with status $exit_status"
 step_note "Alt+F4 closed the window; the game exited with status 0"
 
 finished=yes

@@ -87,12 +87,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $state != Z* ]]
-}
-
 # Pixels that differ between two pictures of the same size.
 difference() {
     local out
@@ -157,7 +151,7 @@ weston_pid=$!
 output=
 until=$((SECONDS + deadline))
 while (( SECONDS < until )); do
-    running "$weston_pid" || fail "weston exited"
+    process_running "$weston_pid" || fail "weston exited"
     if [[ -S $XDG_RUNTIME_DIR/$socket ]]; then
         output=$(xdotool search --class 'Weston Compositor' 2>/dev/null | head -n 1) || true
         [[ -n $output ]] && break
@@ -180,7 +174,7 @@ wait_for_picture() {
     local what=$1 part=$2 at until=$((SECONDS + deadline))
     shift 2
     while (( SECONDS < until )); do
-        running "$game_pid" || fail "the game ended while waiting for $what"
+        process_running "$game_pid" || fail "the game ended while waiting for $what"
         /usr/bin/import -window "$output" "$work/screen.png"
         if at=$("$find_image" "$work/screen.png" "$part" "$@"); then
             read -r found_x found_y <<<"$at"
@@ -300,14 +294,8 @@ done
 xdotool mousemove --window "$output" \
     $((window_x - frame_side + width + 2 * frame_side - close_button_from_right)) \
     $((window_y - title_bar + close_button_from_top)) click 1
-until=$((SECONDS + deadline))
-while running "$game_pid"; do
-    (( SECONDS < until )) || fail "the game still runs after its close box was clicked"
-    sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
+wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after its close box was clicked"
 game_pid=
-(( status == 0 )) || fail "after the close box the game exited with status $status"
+(( exit_status == 0 )) || fail "after the close box the game exited with status $exit_status"
 step "the close box ended the game with status 0"
 step "PASS"

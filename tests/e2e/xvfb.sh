@@ -1,14 +1,27 @@
-# Shared by the end-to-end scripts: a private Xvfb of their own.
-# Source it, then call start_xvfb; it exports DISPLAY and sets xvfb_pid.
-# The caller stops it with stop_xvfb (e.g. from its EXIT trap).
+# Shared by the end-to-end scripts: a private Xvfb of their own, and waiting for
+# a program to end. Source it, then call start_xvfb; it exports DISPLAY and sets
+# xvfb_pid. The caller stops it with stop_xvfb (e.g. from its EXIT trap).
 
 xvfb_pid=
 
 # Running, and not just a zombie waiting to be reaped.
-xvfb_running() {
+process_running() {
     local state
     state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
     [[ $state != Z* ]]
+}
+
+# Waits at most SECONDS for the child PID to end, then reaps it and sets
+# exit_status; returns 1 if it still runs at the deadline.
+exit_status=
+wait_for_exit() {
+    local pid=$1 until=$((SECONDS + $2))
+    while process_running "$pid"; do
+        (( SECONDS < until )) || return 1
+        sleep 0.1
+    done
+    exit_status=0
+    wait "$pid" || exit_status=$?
 }
 
 start_xvfb() {
@@ -18,7 +31,7 @@ start_xvfb() {
         Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 >"$log" 2>&1 &
         xvfb_pid=$!
         for (( i = 0; i < 50; i++ )); do
-            xvfb_running "$xvfb_pid" || break
+            process_running "$xvfb_pid" || break
             # Another run may have taken the number at the same moment: the lock
             # must hold our server's pid before we trust the display.
             if [[ -r /tmp/.X$n-lock ]] && (( $(tr -d ' \n' </tmp/.X$n-lock) == xvfb_pid )) &&

@@ -155,13 +155,9 @@ game_panel_shown() { read_window && visible mainFrame; }
 # The game's exit status once it has ended by itself.
 game_status=
 wait_for_end() {
-    local end=$((SECONDS + deadline_seconds))
-    while running; do
-        ((SECONDS < end)) || fail "the game still runs $deadline_seconds s after $1"
-        sleep 0.2
-    done
-    game_status=0
-    wait "$game_pid" || game_status=$?
+    wait_for_exit "$game_pid" "$deadline_seconds" ||
+        fail "the game still runs $deadline_seconds s after $1"
+    game_status=$exit_status
     game_pid=
 }
 

@@ -130,6 +130,9 @@ centre_of() {
     echo "$(( $(field "$1" 3) + ${2:-$(( $(field "$1" 5) / 2 ))} ))" "$(( $(field "$1" 4) + $(field "$1" 6) / 2 ))"
 }
 box() { "$wine" "$probe" box 2>/dev/null | tr -d '\r' | grep -F "box|$1|" || true; }
+# For wait_for, which runs its command afresh on every poll.
+box_shown() { [[ -n $(box "$1") ]]; }
+box_gone() { [[ -z $(box "$1") ]]; }
 
 running() { [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; }
 
@@ -205,10 +208,10 @@ step "window 603x262, age panel shown, no age chosen"
 screenshot quindor-96dpi-age
 
 xdotool key Tab space
-wait_for "reminder box" test -n "$(box Important)"
+wait_for "reminder box" box_shown Important
 [[ $(box Important) == "box|Important|Please make your choice!" ]] || fail "reminder: $(box Important)"
 xdotool key Return
-wait_for "reminder to close" test -z "$(box Important)"
+wait_for "reminder to close" box_gone Important
 step "Set without an age: the reminder, closed with Return"
 
 xdotool key shift+Tab Down Tab space
@@ -220,20 +223,42 @@ read_window
     fail "situation: $(text_of infoLabel)"
 step "chose 18 with Down, pressed Set with the keyboard: the game of $year"
 
-for ((played = 1; played <= 3; played++)); do
+# Clicks play and waits for that year's outcome, left in year_outcome: "lost"
+# once the status and situation show the next year, or "won" once the win box
+# is up; it is answered Yes, which starts a new game at the same age.
+year_outcome=
+play_year() {
+    read_window
+    local before
     before=$(text_of infoLabel)
     click play
-    year_changed() { read_window && [[ $(text_of infoLabel) != "$before" ]]; }
-    end=$((SECONDS + deadline_seconds))
-    until year_changed; do
-        if [[ -n $(box 'Congratulations!') ]]; then
+    local end=$((SECONDS + deadline_seconds))
+    while :; do
+        if box_shown 'Congratulations!'; then
             xdotool key Return
-            step "won a year: Yes"
+            wait_for "the win box to close after Yes" box_gone 'Congratulations!'
+            year_outcome=won
+            return
+        fi
+        if read_window && [[ $(text_of statusLabel) == Unfortunately* && $(text_of infoLabel) != "$before" ]]; then
+            year_outcome=lost
+            return
         fi
         ((SECONDS < end)) || fail "clicking play changed nothing"
         sleep 0.2
     done
-    step "clicked play: $(text_of statusLabel)"
+}
+step_year() {
+    if [[ $year_outcome == won ]]; then
+        step "$1: won the year, answered Yes: a new game"
+    else
+        step "$1: $(text_of statusLabel)"
+    fi
+}
+
+for ((played = 1; played <= 3; played++)); do
+    play_year
+    step_year "clicked play"
 done
 [[ $(text_of infoLabel) == *"You have spent \$"*" until now." ]] || fail "situation: $(text_of infoLabel)"
 screenshot quindor-96dpi-game
@@ -280,12 +305,13 @@ step "at 192 dpi: window 1206x524, the age list 88x42"
 screenshot quindor-192dpi-age
 xdotool key Down Tab space
 wait_for "game panel" game_panel_shown
-click play
-played_or_won() {
-    [[ -n $(box 'Congratulations!') ]] && xdotool key Return
-    read_window && [[ $(text_of statusLabel) == Unfortunately* ]]
-}
-wait_for "a year played at 192 dpi" played_or_won
+# Until a lost year shows; a game won at once is answered Yes and played on.
+for ((played = 1; ; played++)); do
+    play_year
+    step_year "clicked play at 192 dpi"
+    [[ $year_outcome == lost ]] && break
+    ((played < 5)) || fail "won every one of $played years at 192 dpi"
+done
 screenshot quindor-192dpi-game
 click_close_box
 wait_for_end "the close box at 192 dpi"

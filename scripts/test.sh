@@ -19,40 +19,50 @@ step "ci build" eval 'cmake --preset ci && cmake --build --preset ci'
 
 # Work that runs beside a step, each in a process group of its own (setsid), so
 # that it ends, with everything it started, when the script ends.
-background=()
+#   start_beside NAME COMMAND...  starts it; its output goes to build/NAME.log
+#                                 (spaces as dashes)
+#   end_beside NAME STEP          waits for it, prints its output, and stops the
+#                                 script when it failed
+declare -A beside_pid beside_begun
 end_background() {
     local pid
-    for pid in "${background[@]}"; do
-        kill -- "-$pid" 2>/dev/null || true
+    for pid in "${beside_pid[@]}"; do
+        # Not yet its own group when it has only just started: then it alone.
+        kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
     done
 }
 trap end_background EXIT
+start_beside() {
+    local name=$1
+    shift
+    mkdir -p build
+    setsid "$@" >"build/${name// /-}.log" 2>&1 &
+    beside_pid[$name]=$!
+    beside_begun[$name]=$SECONDS
+}
+end_beside() {
+    local name=$1 status=0
+    wait "${beside_pid[$name]}" || status=$?
+    unset "beside_pid[$name]"
+    cat "build/${name// /-}.log"
+    echo "test: $name done in $((SECONDS - beside_begun[$name])) s, beside the $2"
+    ((status == 0)) || exit "$status"
+}
 
 # The packages come from optimised builds (build/package, and build/windows for
 # Windows), so they are built and checked here rather than by a CTest test: such
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
 # servers and the screen reader; no test there judges time.
-mkdir -p build
-setsid scripts/package.sh >build/package.log 2>&1 &
-package_pid=$!
-background+=("$package_pid")
-package_begun=$SECONDS
+start_beside "packages build" scripts/package.sh
 step "ci tests" ctest --preset ci
-package_status=0
-wait "$package_pid" || package_status=$?
-cat build/package.log
-echo "test: packages build done in $((SECONDS - package_begun)) s, beside the ci tests"
-((package_status == 0)) || exit "$package_status"
+end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
 # Static analysis of core/ and ui/ (.clang-tidy) over the ci build's compile
 # commands, every warning an error. It needs nothing but that build, so it runs
 # beside the Windows tests, which mostly wait for Wine and the X server.
-setsid scripts/tidy.sh build/ci >build/tidy.log 2>&1 &
-tidy_pid=$!
-background+=("$tidy_pid")
-tidy_begun=$SECONDS
+start_beside clang-tidy scripts/tidy.sh build/ci
 
 # Windows: quindor.exe on the Win32 API with the core, its services and all their
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
@@ -64,11 +74,7 @@ step "Windows installer check" tests/package/check-windows-installer.sh \
     build/package/quindor-*-win64.exe build/package/quindor-*-win64.zip \
     build/windows/tests/win32/quindor_probe.exe
 
-tidy_status=0
-wait "$tidy_pid" || tidy_status=$?
-cat build/tidy.log
-echo "test: clang-tidy done in $((SECONDS - tidy_begun)) s, beside the Windows tests"
-((tidy_status == 0)) || exit "$tidy_status"
+end_beside clang-tidy "Windows tests"
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan): any finding fails its test, and every program checks for leaks

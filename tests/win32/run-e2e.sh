@@ -134,8 +134,6 @@ box() { "$wine" "$probe" box 2>/dev/null | tr -d '\r' | grep -F "box|$1|" || tru
 box_shown() { [[ -n $(box "$1") ]]; }
 box_gone() { [[ -z $(box "$1") ]]; }
 
-running() { [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; }
-
 # Waits, polling, until the command succeeds; fails after the deadline.
 wait_for() {
     local what=$1
@@ -285,7 +283,7 @@ read -r x y <<<"$(centre_of play 12)"
 end=$((SECONDS + deadline_seconds))
 until [[ -n $(box 'Congratulations!') ]]; do
     ((SECONDS < end)) || fail "no year won in $deadline_seconds s of clicking"
-    running || fail "the game ended while playing"
+    process_running "$game_pid" || fail "the game ended while playing"
     xdotool mousemove "$x" "$y" click --repeat 40 --delay 15 1
 done
 win=$(box 'Congratulations!')

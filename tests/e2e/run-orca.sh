@@ -155,7 +155,7 @@ transcript() {
             fi
         fi
         if (( skipped > 0 )); then
-            echo "*(… $skipped more years, each heard the same way …)*"
+            echo "*(… $skipped more year$( ((skipped == 1)) || echo s), each heard the same way …)*"
             echo
             skipped=0
         fi

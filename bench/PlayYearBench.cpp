@@ -17,7 +17,7 @@ void BM_PlayedYear(benchmark::State& bench) {
     const quindor::YieldToUi noYield = [] {};
     for (auto _ : bench) {
         if (quindor::PlayYear(state, random, noYield) == quindor::Outcome::Lost) {
-            quindor::AdvanceYear(state, random);
+            benchmark::DoNotOptimize(quindor::AdvanceYear(state, random));
         }
         if (state.currentYear > 1'000'000'000) {  // keep clear of the counters' overflow
             state.currentYear = 2026;

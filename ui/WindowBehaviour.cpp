@@ -43,7 +43,10 @@ void WindowBehaviour::OnAgeCommandClicked() {
             view_.ShowReminder(ChoiceReminderTitle(), ChoiceReminderText());
             return;
         }
-        SetStartAge(state_, static_cast<std::int16_t>(position));
+        if (const Failure failure = SetStartAge(state_, static_cast<std::int16_t>(position))) {
+            Fatal(*failure);
+            return;
+        }
         view_.ShowGamePanel();
         StartGame();
         PlayWaitingYears();
@@ -51,7 +54,7 @@ void WindowBehaviour::OnAgeCommandClicked() {
 }
 
 void WindowBehaviour::OnPlayClicked() {
-    if (ended_) {
+    if (ended_ || askingWin_) {
         return;
     }
     if (busy_) {
@@ -61,6 +64,16 @@ void WindowBehaviour::OnPlayClicked() {
     }
     Guarded([this] {
         PlayOneYear();
+        PlayWaitingYears();
+    });
+}
+
+void WindowBehaviour::OnWinAnswered(bool playAgain) {
+    if (ended_ || !askingWin_) {
+        return;
+    }
+    Guarded([this, playAgain] {
+        TakeWinAnswer(playAgain);
         PlayWaitingYears();
     });
 }
@@ -91,27 +104,43 @@ void WindowBehaviour::PlayOneYear() {
     if (ended_) {
         return;
     }
+    if (outcome == Outcome::NoGame) {
+        Fatal("A year was drawn before a game was started");
+        return;
+    }
     if (outcome == Outcome::Won) {
         // Clicks made before the player saw the win are not a choice to play on.
         waitingPlays_ = 0;
-        if (view_.AskYesNo(WinMessageTitle(), WinMessageText(state_))) {
-            StartGame();
-        } else {
-            End(EXIT_SUCCESS);
+        askingWin_ = true;
+        if (const std::optional<bool> answer =
+                view_.AskYesNo(WinMessageTitle(), WinMessageText(state_))) {
+            TakeWinAnswer(*answer);
         }
         return;
     }
     const std::string status = LossStatusText(state_.currentYear);
     view_.ShowStatus(status);
-    AdvanceYear(state_, services_.random);
+    if (const Failure failure = AdvanceYear(state_, services_.random)) {
+        Fatal(*failure);
+        return;
+    }
     ShowSituation();
     view_.Announce(NewsText(status, state_));
 }
 
 void WindowBehaviour::PlayWaitingYears() {
-    while (waitingPlays_ > 0 && !ended_) {
+    while (waitingPlays_ > 0 && !ended_ && !askingWin_) {
         --waitingPlays_;
         PlayOneYear();
+    }
+}
+
+void WindowBehaviour::TakeWinAnswer(bool playAgain) {
+    askingWin_ = false;
+    if (playAgain) {
+        StartGame();
+    } else {
+        End(EXIT_SUCCESS);
     }
 }
 
@@ -120,7 +149,11 @@ void WindowBehaviour::ShowSituation() {
     view_.ShowSituation(SituationText(state_));
 }
 
+// The game's own failures come back as values and are reported where they
+// occur. What the toolkits, the services and the standard library throw is
+// reported here; a build without exceptions (WebAssembly) has nothing to catch.
 void WindowBehaviour::Guarded(const std::function<void()>& body) {
+#if defined(__cpp_exceptions)
     try {
         body();
     } catch (const std::exception& error) {
@@ -128,6 +161,9 @@ void WindowBehaviour::Guarded(const std::function<void()>& body) {
     } catch (...) {
         Fatal("Unknown error");
     }
+#else
+    body();
+#endif
 }
 
 void WindowBehaviour::Fatal(const std::string& report) {

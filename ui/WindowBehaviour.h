@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "GameState.h"
@@ -42,8 +43,10 @@ public:
     // Modal message boxes.
     // OK only, no icon.
     virtual void ShowReminder(const std::string& title, const std::string& text) = 0;
-    // Yes and No with the information icon; true for Yes.
-    virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+    // Yes and No with the information icon. A box that waits for its answer
+    // returns it, true for Yes; a box that cannot wait (a web page's) returns
+    // nothing and hands the answer to WindowBehaviour::OnWinAnswered later.
+    virtual std::optional<bool> AskYesNo(const std::string& title, const std::string& text) = 0;
     // OK only, with the error icon.
     virtual void ShowFatal(const std::string& title, const std::string& text) = 0;
 };
@@ -52,8 +55,9 @@ public:
 // handler per player event, the game state of the run, and the window's rules:
 // - one draw at a time: a play click that arrives during a draw's yields is
 //   played as its own year once the running one has ended;
-// - a won year drops the play clicks still waiting: the win box is where the
-//   player decides, and Yes starts a fresh game;
+// - a won year drops the play clicks still waiting, and the play clicks made
+//   while the win box is open: the box is where the player decides, and Yes
+//   starts a fresh game;
 // - a close during a draw ends the game: nothing more is drawn or shown;
 // - any error is fatal: reported, then the process ends with status 1.
 class WindowBehaviour {
@@ -64,6 +68,8 @@ public:
     void OnStartUp();
     void OnAgeCommandClicked();
     void OnPlayClicked();
+    // The answer to the win box, when the box did not return it: true for Yes.
+    void OnWinAnswered(bool playAgain);
     // The window is closing (its close box): the game ends at once.
     void OnClose();
 
@@ -75,8 +81,10 @@ private:
     void StartGame();
     void PlayOneYear();
     void PlayWaitingYears();
+    void TakeWinAnswer(bool playAgain);
     void ShowSituation();
-    // Runs a handler body; any exception becomes a fatal error report.
+    // Runs a handler body; where the C++ runtime has exceptions, any exception
+    // becomes a fatal error report.
     void Guarded(const std::function<void()>& body);
     void Fatal(const std::string& report);
     void End(int status);
@@ -86,6 +94,7 @@ private:
     GameState state_;
     bool busy_ = false;     // a draw or a new game is running
     int waitingPlays_ = 0;  // play clicks that arrived while busy
+    bool askingWin_ = false;  // the win box is open and its answer not yet taken
     bool ended_ = false;
 };
 

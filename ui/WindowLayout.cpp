@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Game.h"
 #include "GameState.h"
@@ -50,7 +51,10 @@ std::size_t TabIndex(std::string_view name) {
     const auto found = std::find_if(kControls.begin(), kControls.end(),
                                     [name](const Control& control) { return control.name == name; });
     if (found == kControls.end()) {
-        throw std::out_of_range("No control named " + std::string(name));
+        // Names come from the program's own code: an unknown one is a fault in it.
+        std::fprintf(stderr, "No control named %.*s\n", static_cast<int>(name.size()),
+                     name.data());
+        std::abort();
     }
     return static_cast<std::size_t>(found - kControls.begin());
 }

@@ -101,7 +101,8 @@ inline constexpr double kSmallestPointSize = 8.0;
 // Every control, in tab order: the order they are created in.
 extern const std::array<Control, 12> kControls;
 
-// The control of this name; throws std::out_of_range for an unknown name.
+// The control of this name. An unknown name is a fault in the program, which
+// then stops.
 const Control& Find(std::string_view name);
 
 // The 0-based position of the control in kControls (its tab index).

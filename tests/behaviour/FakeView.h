@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ public:
     void ShowReminder(const std::string& title, const std::string& text) override {
         Opened({Box::Kind::Reminder, title, text});
     }
-    bool AskYesNo(const std::string& title, const std::string& text) override {
+    std::optional<bool> AskYesNo(const std::string& title, const std::string& text) override {
         Opened({Box::Kind::YesNo, title, text});
+        if (answerLater) {
+            return std::nullopt;
+        }
         return answerYes();
     }
     void ShowFatal(const std::string& title, const std::string& text) override {
@@ -47,6 +51,9 @@ public:
     std::vector<std::string> announced;
     std::vector<Box> boxes;
     std::function<bool()> answerYes = [] { return true; };
+    // The Yes/No box returns no answer, as a web page's does: the test hands
+    // it to the behaviour's OnWinAnswered.
+    bool answerLater = false;
     std::function<void(const Box&)> onBox;  // runs when a box opens, before it is answered
 
 private:

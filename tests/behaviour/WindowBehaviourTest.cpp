@@ -258,6 +258,68 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitingAtWinCase{"AnsweredNo", false, kDrawnYear, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A win box that cannot wait for its answer (a web page's): the answer comes
+// later through OnWinAnswered, with the same outcome as a box that waits.
+// Play clicks made while the box is open, and answers nobody asked for, change
+// nothing.
+struct AnswerLaterCase {
+    const char* name;
+    bool playAgain;
+    Calls callsAfterAnswer;
+    std::optional<int> endStatus;
+    std::string year;
+};
+
+void PrintTo(const AnswerLaterCase& c, std::ostream* os) { *os << c.name; }
+
+class WinAnsweredLater : public Behaviour, public ::testing::WithParamInterface<AnswerLaterCase> {};
+
+TEST_P(WinAnsweredLater, TakesTheAnswerWhenItComesAndIgnoresPlayClicksMeanwhile) {
+    const AnswerLaterCase& c = GetParam();
+    StartAt(12);
+    PlayYear({0.0f, kLastDraw, 0.5f});  // lost 2026
+    view.answerLater = true;
+    PlayYear({0.5f, 0.5f});  // won 2027
+    ASSERT_EQ(view.boxes.size(), 1u);
+    const GameState atWin = behaviour.State();
+
+    calls.clear();
+    behaviour.OnPlayClicked();  // the page's box is modal, but a click must not draw regardless
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(behaviour.State(), atWin);
+    EXPECT_FALSE(endStatus.has_value()) << "nothing ends before the answer";
+
+    random.Push({0.0f});  // the new game's entrants, if there is one
+    behaviour.OnWinAnswered(c.playAgain);
+    EXPECT_EQ(calls, c.callsAfterAnswer);
+    EXPECT_EQ(endStatus, c.endStatus);
+    EXPECT_EQ(view.year, c.year);
+
+    calls.clear();
+    const GameState afterAnswer = behaviour.State();
+    behaviour.OnWinAnswered(true);  // no box is open any more
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(behaviour.State(), afterAnswer);
+    EXPECT_EQ(view.boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Behaviour, WinAnsweredLater,
+    ::testing::Values(AnswerLaterCase{"Yes", true, kNewGame, {}, "2026"},
+                      AnswerLaterCase{"No", false, {}, 0, "2027"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, AnswerWithoutAWinBoxChangesNothing) {
+    StartAt(0);
+    const GameState before = behaviour.State();
+    calls.clear();
+    behaviour.OnWinAnswered(true);
+    behaviour.OnWinAnswered(false);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(behaviour.State(), before);
+    EXPECT_FALSE(endStatus.has_value());
+}
+
 TEST_F(Behaviour, PlayClickDuringTheNewGameAfterYesIsPlayed) {
     StartAt(0);
     calls.clear();

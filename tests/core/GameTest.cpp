@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fakes.h"
@@ -75,7 +77,7 @@ TEST(PlayYear, ReseedsYieldsAndDrawsInOrder) {
     std::vector<std::string> log;
     ScriptedRandom random({0.1f, 0.9f}, &log);
 
-    PlayYear(state, random, [&] { log.push_back("yield"); });
+    (void)PlayYear(state, random, [&] { log.push_back("yield"); });
 
     EXPECT_EQ(log, (std::vector<std::string>{"reseed", "yield", "draw", "yield", "reseed", "yield",
                                              "draw"}));
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayYear, RefusesToDrawBeforeAGameStarted) {
     ScriptedRandom random;
     std::vector<std::string> log;
-    EXPECT_THROW(PlayYear(GameState{}, random, [&] { log.push_back("yield"); }), std::logic_error);
+    EXPECT_EQ(PlayYear(GameState{}, random, [&] { log.push_back("yield"); }), Outcome::NoGame);
     EXPECT_TRUE(log.empty()) << "nothing runs before the check";
 }
 
@@ -124,10 +126,10 @@ TEST(AdvanceYear, LostYearsAdvanceYearAgeAndSpend) {
     std::vector<std::string> log;
     ScriptedRandom random({0.0f, 0.5f, kLargestBelowOne}, &log);
 
-    AdvanceYear(state, random);
+    EXPECT_EQ(AdvanceYear(state, random), std::nullopt);
     EXPECT_EQ(state, (GameState{5'000'001, 55'000, 2027, 31, 30, 64}));
-    AdvanceYear(state, random);
-    AdvanceYear(state, random);
+    EXPECT_EQ(AdvanceYear(state, random), std::nullopt);
+    EXPECT_EQ(AdvanceYear(state, random), std::nullopt);
 
     EXPECT_EQ(state, (GameState{10'000'000, 55'000, 2029, 33, 30, 192}));
     EXPECT_EQ(log,
@@ -137,8 +139,8 @@ TEST(AdvanceYear, LostYearsAdvanceYearAgeAndSpend) {
 TEST(NewGame, AfterAWinRestartsAtThePresentYearAndTheStartAge) {
     GameState state = StartedGame(2026, 30);
     ScriptedRandom random({0.3f, 0.3f, 0.3f, 0.3f});
-    AdvanceYear(state, random);
-    AdvanceYear(state, random);
+    ASSERT_EQ(AdvanceYear(state, random), std::nullopt);
+    ASSERT_EQ(AdvanceYear(state, random), std::nullopt);
     ASSERT_EQ(PlayYear(state, random, kNoYield), Outcome::Won);
 
     FixedClock clock(2031);
@@ -151,6 +153,7 @@ TEST(NewGame, AfterAWinRestartsAtThePresentYearAndTheStartAge) {
 struct OverflowCase {
     const char* name;
     GameState state;
+    const char* counter;  // named in the report
 };
 
 void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
@@ -161,7 +164,9 @@ TEST_P(AdvanceYearOverflow, RaisesBeforeTheSumAndLeavesTheStateAlone) {
     GameState state = GetParam().state;
     const GameState before = state;
     ScriptedRandom random;
-    EXPECT_THROW(AdvanceYear(state, random), OverflowError);
+    const Failure failure = AdvanceYear(state, random);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, std::string("Overflow: ") + GetParam().counter + " left its range");
     EXPECT_EQ(state, before);
 }
 
@@ -169,15 +174,16 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Counters, AdvanceYearOverflow,
-    ::testing::Values(OverflowCase{"Year", {7'000'000, 55'000, kMax, 30, 30, 0}},
-                      OverflowCase{"Age", {7'000'000, 55'000, 2026, kMax, 30, 0}},
-                      OverflowCase{"Money", {7'000'000, 55'000, 2026, 30, 30, kMax - 63}}),
+    ::testing::Values(
+        OverflowCase{"Year", {7'000'000, 55'000, kMax, 30, 30, 0}, "currentYear"},
+        OverflowCase{"Age", {7'000'000, 55'000, 2026, kMax, 30, 0}, "currentAge"},
+        OverflowCase{"Money", {7'000'000, 55'000, 2026, 30, 30, kMax - 63}, "moneySpent"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdvanceYear, ReachesTheLargestCountersWithoutOverflow) {
     GameState state{7'000'000, 55'000, kMax - 1, kMax - 1, 30, kMax - 64};
     ScriptedRandom random;
-    AdvanceYear(state, random);
+    EXPECT_EQ(AdvanceYear(state, random), std::nullopt);
     EXPECT_EQ(state.currentYear, kMax);
     EXPECT_EQ(state.currentAge, kMax);
     EXPECT_EQ(state.moneySpent, kMax);
@@ -188,7 +194,7 @@ TEST(SetStartAge, MapsListPositionsToAges) {
         {0, 18}, {12, 30}, {82, 100}, {32749, 32767}};
     for (const auto& [position, age] : cases) {
         GameState state;
-        SetStartAge(state, position);
+        EXPECT_EQ(SetStartAge(state, position), std::nullopt) << "position " << position;
         EXPECT_EQ(state.startAge, age) << "position " << position;
         EXPECT_EQ(state.currentAge, 0) << "only startAge is set";
     }
@@ -197,9 +203,13 @@ TEST(SetStartAge, MapsListPositionsToAges) {
 TEST(SetStartAge, RejectsOverflowAndNoChoice) {
     GameState state;
     state.startAge = 55;
-    EXPECT_THROW(SetStartAge(state, 32750), OverflowError);
-    EXPECT_THROW(SetStartAge(state, std::numeric_limits<std::int16_t>::max()), OverflowError);
-    EXPECT_THROW(SetStartAge(state, -1), std::invalid_argument);
+    const std::vector<std::pair<std::int16_t, const char*>> cases = {
+        {32750, "Overflow: start age left the 16-bit range"},
+        {std::numeric_limits<std::int16_t>::max(), "Overflow: start age left the 16-bit range"},
+        {-1, "No age chosen: list position is negative"}};
+    for (const auto& [position, report] : cases) {
+        EXPECT_EQ(SetStartAge(state, position), Failure(report)) << "position " << position;
+    }
     EXPECT_EQ(state.startAge, 55);
 }
 

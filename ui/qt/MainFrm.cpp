@@ -145,7 +145,7 @@ void MainFrm::ShowReminder(const std::string& title, const std::string& text) {
     Run(reminder);
 }
 
-bool MainFrm::AskYesNo(const std::string& title, const std::string& text) {
+std::optional<bool> MainFrm::AskYesNo(const std::string& title, const std::string& text) {
     QMessageBox question(QMessageBox::Information, ForDisplay(title), ForDisplay(text),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "GameState.h"
@@ -66,7 +67,7 @@ private:
     void ShowStatus(const std::string& status) override;
     void Announce(const std::string& news) override;
     void ShowReminder(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    std::optional<bool> AskYesNo(const std::string& title, const std::string& text) override;
     void ShowFatal(const std::string& title, const std::string& text) override;
 
     WindowBehaviour behaviour_;

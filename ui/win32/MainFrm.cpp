@@ -320,7 +320,7 @@ void MainFrm::ShowReminder(const std::string& title, const std::string& text) {
     MessageBoxW(window_, win32::Wide(text).c_str(), win32::Wide(title).c_str(), MB_OK);
 }
 
-bool MainFrm::AskYesNo(const std::string& title, const std::string& text) {
+std::optional<bool> MainFrm::AskYesNo(const std::string& title, const std::string& text) {
     return MessageBoxW(window_, win32::Wide(text).c_str(), win32::Wide(title).c_str(),
                        MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,7 +85,7 @@ private:
     void ShowStatus(const std::string& status) override;
     void Announce(const std::string& news) override;
     void ShowReminder(const std::string& title, const std::string& text) override;
-    bool AskYesNo(const std::string& title, const std::string& text) override;
+    std::optional<bool> AskYesNo(const std::string& title, const std::string& text) override;
     void ShowFatal(const std::string& title, const std::string& text) override;
 
     WindowBehaviour behaviour_;

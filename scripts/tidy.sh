@@ -20,8 +20,8 @@ cross_arguments() {
     grep -qs '^set(CMAKE_CROSSCOMPILING "TRUE")' "$build_dir"/CMakeFiles/*/CMakeSystem.cmake ||
         return 0
     # The compiler of the build's first compile command.
-    compiler=$(sed -nE 's|^ *"command": "([^ "]+) .*|\1|p' "$build_dir/compile_commands.json" |
-        head -n1)
+    compiler=$(sed -nE '/^ *"command": "/{s|^ *"command": "([^ "]+) .*|\1|p;q}' \
+        "$build_dir/compile_commands.json")
     target=$("$compiler" -dumpmachine)
     echo "--extra-arg-before=--target=$target"
     echo "--extra-arg=-nostdlibinc"

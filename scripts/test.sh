@@ -59,16 +59,19 @@ step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
-# Static analysis of core/ and ui/ (.clang-tidy) over the ci build's compile
-# commands, every warning an error. It needs nothing but that build, so it runs
-# beside the Windows tests, which mostly wait for Wine and the X server.
-start_beside clang-tidy scripts/tidy.sh build/ci
-
 # Windows: quindor.exe on the Win32 API with the core, its services and all their
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
 # on a private Xvfb (screenshots in build/windows/screenshots). Then the installer,
 # in a fresh Wine prefix: silent install, start, silent uninstall.
-step "windows build" eval 'cmake --preset windows && cmake --build --preset windows'
+step "windows configure" cmake --preset windows
+
+# Static analysis of core/ and ui/ (.clang-tidy) over the compile commands of the
+# ci build and of the Windows cross build, every warning an error. It needs
+# nothing but those (no build output), so it runs beside the Windows build and
+# tests, which mostly wait for Wine and the X server.
+start_beside clang-tidy scripts/tidy.sh build/ci build/windows
+
+step "windows build" cmake --build --preset windows
 step "windows tests" ctest --preset windows
 step "Windows installer check" tests/package/check-windows-installer.sh \
     build/package/quindor-*-win64.exe build/package/quindor-*-win64.zip \

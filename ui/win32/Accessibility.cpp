@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ApiConversions.h"
 #include "WideText.h"
 
 namespace quindor::win32 {
@@ -32,16 +33,7 @@ Function Lookup(HMODULE module, const char* name) {
     if (module == nullptr) {
         return nullptr;
     }
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's contract
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-VARIANT Int32Variant(LONG value) {
-    VARIANT variant;
-    VariantInit(&variant);
-    variant.vt = VT_I4;
-    variant.lVal = value;
-    return variant;
+    return ProcedureFrom<Function>(GetProcAddress(module, name));
 }
 
 }  // namespace
@@ -49,7 +41,7 @@ VARIANT Int32Variant(LONG value) {
 Accessibility::Accessibility() {
     IAccPropServices* services = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+                                   IID_IAccPropServices, IID_PPV_ARGS_Helper(&services)))) {
         services_ = services;
     }
     automationCore_ = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);

@@ -2,7 +2,6 @@
 
 #include <wincodec.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,12 +28,14 @@ ComPtr<T> Owned(T* object) {
     return ComPtr<T>(object);
 }
 
-// Pixels in rows of 32-bit blue, green, red, alpha, top row first.
+// Pixels of four bytes, blue, green, red and alpha, in rows, top row first.
 struct Picture {
     UINT width = 0;
     UINT height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<BYTE> pixels;
 };
+constexpr UINT kBytesPerPixel = 4;
+constexpr UINT kAlphaByte = 3;
 
 // Decodes the picture of the RCDATA resource `id`; an empty picture when it cannot.
 Picture Decode(int id) {
@@ -81,10 +82,11 @@ Picture Decode(int id) {
         FAILED(converter->GetSize(&picture.width, &picture.height))) {
         return {};
     }
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    const UINT stride = picture.width * sizeof(std::uint32_t);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height *
+                          kBytesPerPixel);
+    const UINT stride = picture.width * kBytesPerPixel;
     if (FAILED(converter->CopyPixels(nullptr, stride, stride * picture.height,
-                                     reinterpret_cast<BYTE*>(picture.pixels.data())))) {
+                                     picture.pixels.data()))) {
         return {};
     }
     return picture;
@@ -101,7 +103,7 @@ HBITMAP ColourBitmap(const Picture& picture) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap != nullptr) {
-        std::copy(picture.pixels.begin(), picture.pixels.end(), static_cast<std::uint32_t*>(bits));
+        std::copy(picture.pixels.begin(), picture.pixels.end(), static_cast<BYTE*>(bits));
     }
     return bitmap;
 }
@@ -113,7 +115,8 @@ HBITMAP TransparencyMask(const Picture& picture) {
     std::vector<BYTE> bits(static_cast<std::size_t>(rowBytes) * picture.height, 0);
     for (UINT y = 0; y < picture.height; ++y) {
         for (UINT x = 0; x < picture.width; ++x) {
-            const std::uint32_t alpha = picture.pixels[y * picture.width + x] >> 24;
+            const BYTE alpha =
+                picture.pixels[(y * picture.width + x) * kBytesPerPixel + kAlphaByte];
             if (alpha == 0) {
                 bits[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
             }
@@ -139,11 +142,11 @@ HCURSOR LoadHandCursor(int dpi) {
     if (picture.pixels.empty()) {
         return nullptr;
     }
-    const int scale = doubleSize ? kDoubleSize : 1;
+    const DWORD scale = doubleSize ? kDoubleSize : 1;
     ICONINFO info{};
     info.fIcon = FALSE;
-    info.xHotspot = static_cast<DWORD>(layout::kHandHotSpot.x * scale);
-    info.yHotspot = static_cast<DWORD>(layout::kHandHotSpot.y * scale);
+    info.xHotspot = static_cast<DWORD>(layout::kHandHotSpot.x) * scale;
+    info.yHotspot = static_cast<DWORD>(layout::kHandHotSpot.y) * scale;
     info.hbmMask = TransparencyMask(picture);
     info.hbmColor = ColourBitmap(picture);
     HCURSOR cursor = CreateIconIndirect(&info);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ApiConversions.h"
 #include "ControlIds.h"
 #include "WideText.h"
 #include "WindowTexts.h"
@@ -99,19 +100,18 @@ HWND MainFrm::Control(std::string_view name) const {
 std::int32_t MainFrm::Link(std::string_view address) {
     const HINSTANCE result = ShellExecuteW(nullptr, nullptr, win32::Wide(address).c_str(), nullptr,
                                            nullptr, SW_SHOWNORMAL);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): ShellExecute's result is a number
-    return static_cast<std::int32_t>(reinterpret_cast<INT_PTR>(result));
+    return static_cast<std::int32_t>(win32::IntegerFrom<INT_PTR>(result));
 }
 
 LRESULT CALLBACK MainFrm::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                           LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        const auto* creation = win32::PointerFrom<const CREATESTRUCTW*>(lParam);
         auto* frame = static_cast<MainFrm*>(creation->lpCreateParams);
         frame->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
+        SetWindowLongPtrW(window, GWLP_USERDATA, win32::IntegerFrom<LONG_PTR>(frame));
     }
-    auto* frame = reinterpret_cast<MainFrm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* frame = win32::PointerFrom<MainFrm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (frame == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -121,7 +121,7 @@ LRESULT CALLBACK MainFrm::WindowProcedure(HWND window, UINT message, WPARAM wPar
 LRESULT MainFrm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
-            OnCommand(reinterpret_cast<HWND>(lParam));
+            OnCommand(win32::PointerFrom<HWND>(lParam));
             return 0;
         case WM_PAINT:
             OnPaint();
@@ -129,22 +129,22 @@ LRESULT MainFrm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT paints the whole background
         case WM_PRINTCLIENT:
-            OnPrintClient(reinterpret_cast<HDC>(wParam));
+            OnPrintClient(win32::PointerFrom<HDC>(wParam));
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            if (const HBRUSH brush =
-                    OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
-                return reinterpret_cast<LRESULT>(brush);
+            if (const HBRUSH brush = OnControlColour(win32::PointerFrom<HDC>(wParam),
+                                                     win32::PointerFrom<HWND>(lParam))) {
+                return win32::IntegerFrom<LRESULT>(brush);
             }
             break;
         case WM_SETCURSOR:
-            if (OnSetCursor(reinterpret_cast<HWND>(wParam))) {
+            if (OnSetCursor(win32::PointerFrom<HWND>(wParam))) {
                 return TRUE;
             }
             break;
         case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            OnDpiChanged(HIWORD(wParam), *win32::PointerFrom<const RECT*>(lParam));
             return 0;
         case WM_ACTIVATE:
             OnActivate(LOWORD(wParam) != WA_INACTIVE);
@@ -153,7 +153,7 @@ LRESULT MainFrm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             OnActivate(true);
             return 0;
         case WM_GETMINMAXINFO:
-            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            OnGetMinMaxInfo(*win32::PointerFrom<MINMAXINFO*>(lParam));
             return 0;
         case DM_GETDEFID:
             return OnGetDefaultId();

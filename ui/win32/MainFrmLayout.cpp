@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ApiConversions.h"
 #include "Artwork.h"
 #include "ControlIds.h"
 #include "MainFrm.h"
@@ -54,6 +55,16 @@ const wchar_t* WindowClassOf(layout::Kind kind) {
             return WC_COMBOBOXW;
     }
     throw std::logic_error("unknown kind of control");
+}
+
+// Where `control` lies in the client area of `window`. The corners are mapped as
+// a pair, which MapWindowPoints takes for a rectangle (mirrored windows included).
+RECT AreaIn(HWND window, HWND control) {
+    RECT area;
+    GetWindowRect(control, &area);
+    POINT corners[] = {{area.left, area.top}, {area.right, area.bottom}};
+    MapWindowPoints(nullptr, window, corners, static_cast<UINT>(std::size(corners)));
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 DWORD StyleOf(const layout::Control& control) {
@@ -228,8 +239,7 @@ void MainFrm::BuildControls(HINSTANCE instance) {
         const HWND created = CreateWindowExW(
             0, WindowClassOf(control.kind), win32::Wide(control.text).c_str(), StyleOf(control), 0,
             0, 0, 0, window_,
-            // NOLINTNEXTLINE(performance-no-int-to-ptr): a child's id travels as its menu handle
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(win32::ControlId(control.name))),
+            win32::PointerFrom<HMENU>(static_cast<INT_PTR>(win32::ControlId(control.name))),
             instance, nullptr);
         if (created == nullptr) {
             throw std::runtime_error("cannot create the control " + std::string(control.name));
@@ -244,7 +254,7 @@ void MainFrm::BuildControls(HINSTANCE instance) {
     }
     for (const std::string& age : layout::AgeEntries()) {
         SendMessageW(Control("ageCombo"), CB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(win32::Wide(age).c_str()));
+                     win32::IntegerFrom<LPARAM>(win32::Wide(age).c_str()));
     }
     SendMessageW(Control("ageCombo"), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     accessibility_.MarkAsLiveRegion(Control("statusLabel"));
@@ -276,7 +286,7 @@ void MainFrm::LayOut() {
                                : rect.height;
         SetWindowPos(controls_.at(index), nullptr, rect.left, rect.top, rect.width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(controls_.at(index), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.at(index)),
+        SendMessageW(controls_.at(index), WM_SETFONT, win32::IntegerFrom<WPARAM>(fonts_.at(index)),
                      FALSE);
     }
 
@@ -306,7 +316,8 @@ void MainFrm::FitFonts() {
     for (std::size_t index = 0; index < layout::kControls.size(); ++index) {
         const HFONT fitted = FittedFont(dc, layout::kControls.at(index), dpi_);
         if (fonts_.at(index) != nullptr) {
-            SendMessageW(controls_.at(index), WM_SETFONT, reinterpret_cast<WPARAM>(fitted), FALSE);
+            SendMessageW(controls_.at(index), WM_SETFONT, win32::IntegerFrom<WPARAM>(fitted),
+                         FALSE);
             DeleteObject(fonts_.at(index));
         }
         fonts_.at(index) = fitted;
@@ -329,8 +340,8 @@ void MainFrm::LoadArtwork() {
     };
     const HICON small = icon(SM_CXSMICON);
     const HICON large = icon(SM_CXICON);
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, win32::IntegerFrom<LPARAM>(small));
+    SendMessageW(window_, WM_SETICON, ICON_BIG, win32::IntegerFrom<LPARAM>(large));
     DestroyIcon(smallIcon_);
     DestroyIcon(largeIcon_);
     smallIcon_ = small;
@@ -365,17 +376,13 @@ void MainFrm::PaintBackground(HDC dc, const RECT& area) const {
 // What a transparent control shows through: the window's background and the
 // frames it lies on (a link label lies on a panel's bottom edge).
 void MainFrm::PaintBehind(HDC dc, HWND control) const {
-    RECT area;
-    GetWindowRect(control, &area);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&area), 2);
+    const RECT area = AreaIn(window_, control);
     POINT origin;
     OffsetViewportOrgEx(dc, -area.left, -area.top, &origin);
     PaintBackground(dc, area);
     for (std::size_t index = 0; index < layout::kControls.size(); ++index) {
         const HWND frame = controls_.at(index);
-        RECT frameArea;
-        GetWindowRect(frame, &frameArea);
-        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&frameArea), 2);
+        const RECT frameArea = AreaIn(window_, frame);
         RECT overlap;
         if (layout::kControls.at(index).kind != layout::Kind::Frame || !IsWindowVisible(frame) ||
             !IntersectRect(&overlap, &area, &frameArea)) {
@@ -383,7 +390,7 @@ void MainFrm::PaintBehind(HDC dc, HWND control) const {
         }
         SetViewportOrgEx(dc, origin.x + frameArea.left - area.left,
                          origin.y + frameArea.top - area.top, nullptr);
-        SendMessageW(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SendMessageW(frame, WM_PRINTCLIENT, win32::IntegerFrom<WPARAM>(dc), PRF_CLIENT);
     }
     SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }

@@ -17,7 +17,7 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
     out << content;
     out.close();
     if (!out) {
-        std::fprintf(stderr, "quindor_site_generator: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "quindor_site_generator: cannot write %s\n", path.string().c_str());
         return false;
     }
     return true;

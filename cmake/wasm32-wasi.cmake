@@ -15,9 +15,11 @@ set(CMAKE_SYSROOT /usr)
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 
 # The runtime is built without exceptions: the game reports failures as values.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
-set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+# Nothing asks a type at run time either, so no type information is kept.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
+# The smallest code, for a page that downloads it: -Oz rather than CMake's -Os.
+# Set in the cache before CMake would put its own default there.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "Flags for the size-optimised build")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -162,7 +162,10 @@ byId('fatalDialog').addEventListener('close', () => {
 
 function newGame() {
   const fresh = firstWindow.cloneNode(true);
-  fresh.querySelector('#ageCombo').selectedIndex = -1;
+  const ages = fresh.querySelector('#ageCombo');
+  ages.selectedIndex = -1;
+  // The game gives the age list the focus; autofocus is for the page's first showing.
+  ages.removeAttribute('autofocus');
   byId('MainFrm').replaceWith(fresh);
   byId('ended').hidden = true;
   loading = startGame().catch((error) => {

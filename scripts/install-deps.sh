@@ -25,6 +25,9 @@ test_packages=(
     # accessibility bus, under openbox) and keyboard play under Wayland (weston
     # nested in Xvfb, Qt's Wayland platform).
     orca at-spi2-core openbox dbus-daemon weston qt6-wayland
+    # The web edition's tests and bench: Node with npm (for puppeteer-core and
+    # axe-core) driving headless Chromium and Firefox ESR.
+    nodejs npm chromium firefox-esr
 )
 
 # A player's desktop gets what the packages recommend. The package and test

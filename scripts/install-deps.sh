@@ -49,6 +49,11 @@ esac
 not_installed() {
     local package
     for package in "$@"; do
+        # Some Node builds bring npm inside their nodejs package (NodeSource's
+        # provides and conflicts with Debian's npm).
+        if [[ $package == npm ]] && command -v npm >/dev/null; then
+            continue
+        fi
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             echo "$package"
         fi

@@ -375,6 +375,27 @@ QList<int> flagIconSizes() {
     return sizes;
 }
 
+// A web page's install icon may be cut to any shape inside the circle of 40 % of its
+// side around its centre: the flag's square is drawn inside that circle, on the
+// window's panel colour, which fills the rest.
+namespace {
+
+constexpr double MaskableSafeRadius = 0.4;
+const QColor MaskableBackground(240, 240, 240);
+
+QImage maskableFlagIcon(int size) {
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(MaskableBackground);
+    const double side = 2 * MaskableSafeRadius * size / std::sqrt(2.0);
+    QPainter p(&icon);
+    p.translate((size - side) / 2, (size - side) / 2);
+    p.scale(side / VectorStyle.size, side / VectorStyle.size);
+    paintVectorFlag(p, layout(VectorStyle));
+    return icon;
+}
+
+}  // namespace
+
 bool writeFlagIcons(const QString& dir) {
     const QDir out(dir);
     if (!out.mkpath(QStringLiteral("icons"))) return false;
@@ -384,6 +405,11 @@ bool writeFlagIcons(const QString& dir) {
         const QString name = QStringLiteral("icons/flag-%1.png").arg(size);
         std::printf("%s %dx%d\n", qPrintable(name), icon.width(), icon.height());
         ok = icon.save(out.filePath(name), "PNG") && ok;
+    }
+    for (const int size : {192, 512}) {
+        const QString name = QStringLiteral("icons/flag-maskable-%1.png").arg(size);
+        std::printf("%s %dx%d\n", qPrintable(name), size, size);
+        ok = maskableFlagIcon(size).save(out.filePath(name), "PNG") && ok;
     }
     return writeVectorFlag(out.filePath(QStringLiteral("icons/flag.svg")),
                            flagIcon(VectorStyle.size)) &&

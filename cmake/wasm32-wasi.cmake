@@ -1,0 +1,25 @@
+# WebAssembly for the browser (wasm32-wasi) with Debian 12's own toolchain:
+# clang-14 and lld-14 with wasi-libc and libc++ built for wasm32
+# (packages clang-14 lld-14 wasi-libc libc++-14-dev-wasm32
+# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32), all under /usr.
+# CMake 3.25 has no WASI platform: the target is described as a generic
+# system, a wasm32 processor.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+
+set(CMAKE_C_COMPILER clang-14)
+set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_SYSROOT /usr)
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+
+# The runtime is built without exceptions: the game reports failures as values.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

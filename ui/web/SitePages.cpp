@@ -1,0 +1,579 @@
+#include "SitePages.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <set>
+
+#include "Game.h"
+#include "GameState.h"
+#include "Texts.h"
+#include "WebGame.h"
+#include "WebPage.h"
+#include "WebTexts.h"
+#include "WindowTexts.h"
+
+namespace quindor::web::site {
+
+namespace {
+
+using layout::Control;
+using layout::Kind;
+
+// A button's text keeps this much room from either side: its border and padding.
+constexpr double kButtonBorder = 1;
+constexpr double kButtonPadding = 5;
+
+constexpr std::string_view kDigits = "0123456789";
+
+// Elements that describe a control, as Qt's window sets its accessible description.
+struct Description {
+    std::string_view control;
+    std::string_view describedBy;
+};
+constexpr Description kDescriptions[] = {{"play", "statusLabel"}};
+
+std::string_view KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Frame: return "Frame";
+        case Kind::Label: return "Label";
+        case Kind::AgeList: return "AgeList";
+        case Kind::Button: return "Button";
+        case Kind::Link: return "Link";
+    }
+    return "";
+}
+
+std::string Rgb(const layout::Rgb& colour) {
+    return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue) + ")";
+}
+
+// The label that names a control: one in the same container whose text is the control's name.
+const Control* NamingLabel(const Control& control) {
+    if (control.accessibleName.empty()) {
+        return nullptr;
+    }
+    for (const Control& label : layout::kControls) {
+        if (label.kind == Kind::Label && label.container == control.container &&
+            label.text == control.accessibleName) {
+            return &label;
+        }
+    }
+    return nullptr;
+}
+
+// The control a label names, if any.
+const Control* NamedBy(const Control& label) {
+    for (const Control& control : layout::kControls) {
+        if (NamingLabel(control) == &label) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view DescribedBy(const Control& control) {
+    for (const Description& description : kDescriptions) {
+        if (description.control == control.name) {
+            return description.describedBy;
+        }
+    }
+    return {};
+}
+
+void AddCharacters(std::set<char32_t>& characters, std::string_view text) {
+    // The texts are ASCII but for what a font step must see as UTF-8: decode it.
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (code != '\r' && code != '\n') {
+            characters.insert(code);
+        }
+        i += static_cast<std::size_t>(length);
+    }
+}
+
+std::string Utf8(const std::set<char32_t>& characters) {
+    std::string text;
+    for (const char32_t code : characters) {
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code < 0x800) {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            text += static_cast<char>(0xE0 | (code >> 12));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (code >> 18));
+            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(kLineBreak, start);
+        lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            return lines;
+        }
+        start = end + kLineBreak.size();
+    }
+}
+
+constexpr WebFace kSans{"Quindor Sans", 400, "sans"};
+constexpr WebFace kSansBold{"Quindor Sans", 700, "sans-bold"};
+constexpr WebFace kSerif{"Quindor Serif", 400, "serif"};
+constexpr WebFace kDialog{"Quindor Dialog", 400, "dialog"};
+constexpr WebFace kFaces[] = {kSans, kSansBold, kSerif, kDialog};
+
+// ---- the page ----
+
+std::string Attribute(std::string_view name, std::string_view value) {
+    return std::string(" ").append(name) + "=\"" + HtmlEscaped(value) + "\"";
+}
+
+std::string Text(std::string_view text) { return HtmlEscaped(ForPage(text)); }
+
+void AppendControl(std::string& html, const Control& control);
+
+void AppendChildren(std::string& html, std::string_view container) {
+    for (const Control* child : ChildrenInReadingOrder(container)) {
+        AppendControl(html, *child);
+    }
+}
+
+void AppendControl(std::string& html, const Control& control) {
+    const std::string id = Attribute("id", control.name);
+    switch (control.kind) {
+        case Kind::Frame: {
+            html += "<div" + id + " class=\"frame\" role=\"group\"";
+            const std::string captionId = std::string(control.name) + "Caption";
+            if (!control.text.empty()) {
+                html += Attribute("aria-labelledby", captionId);
+            } else if (!control.accessibleName.empty()) {
+                html += Attribute("aria-label", control.accessibleName);
+            }
+            // Start-up shows the age panel and hides the game panel.
+            if (control.name == "mainFrame") {
+                html += " hidden";
+            }
+            html += ">";
+            if (!control.text.empty()) {
+                html += "<span" + Attribute("id", captionId) + " class=\"caption\">" +
+                        Text(control.text) + "</span>";
+            }
+            html += "\n";
+            AppendChildren(html, control.name);
+            html += "</div>\n";
+            return;
+        }
+        case Kind::Label: {
+            if (const Control* named = NamedBy(control)) {
+                html += "<label" + id + " class=\"label\"" + Attribute("for", named->name) + ">" +
+                        Text(control.text) + "</label>\n";
+            } else if (control.container == layout::kWindowName) {
+                // The label on the banner completes its heading.
+                html += "<h1 class=\"heading\"><span class=\"hidden\">" + Text(kHeadingLead) + " " +
+                        Text(control.accessibleName) + "</span> <span" + id + " class=\"label\">" +
+                        Text(control.text) + "</span></h1>\n";
+            } else {
+                html += "<div" + id + " class=\"label\">" + Text(control.text) + "</div>\n";
+            }
+            return;
+        }
+        case Kind::AgeList: {
+            // Nothing is chosen at start; a single-line list chooses its first
+            // entry until told otherwise, which the line after it does at once.
+            // The browser must not bring back an earlier choice on reload either.
+            html += "<select" + id + " autofocus autocomplete=\"off\">";
+            for (const std::string& age : layout::AgeEntries()) {
+                html += "<option>" + Text(age) + "</option>";
+            }
+            html += "</select>\n<script>document.getElementById(\"" + std::string(control.name) +
+                    "\").selectedIndex=-1</script>\n";
+            return;
+        }
+        case Kind::Button: {
+            html += "<button" + id + " type=\"button\"";
+            if (const std::string_view by = DescribedBy(control); !by.empty()) {
+                html += Attribute("aria-describedby", by);
+            }
+            html += ">" + Text(control.text) + "</button>\n";
+            return;
+        }
+        case Kind::Link: {
+            html += "<a" + id + " class=\"link\"" + Attribute("href", control.address);
+            if (!control.address.starts_with("mailto:")) {
+                html += " target=\"_blank\" rel=\"noopener\"";
+            }
+            html += ">" + Text(control.text) + "</a>\n";
+            return;
+        }
+    }
+}
+
+enum class Icon { None, Information, Error };
+
+std::string IconSvg(Icon icon) {
+    const std::string open =
+        "<svg class=\"icon\" viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" aria-hidden=\"true\" "
+        "focusable=\"false\">";
+    switch (icon) {
+        case Icon::None: return "";
+        case Icon::Information:
+            return open +
+                   "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#1c5fb8\"/>"
+                   "<circle cx=\"16\" cy=\"8.5\" r=\"2.5\" fill=\"#fff\"/>"
+                   "<rect x=\"13.5\" y=\"13\" width=\"5\" height=\"13\" rx=\"1\" fill=\"#fff\"/></svg>";
+        case Icon::Error:
+            return open +
+                   "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#c4161c\"/>"
+                   "<path d=\"M10 10 22 22M22 10 10 22\" stroke=\"#fff\" stroke-width=\"4\" "
+                   "stroke-linecap=\"round\"/></svg>";
+    }
+    return "";
+}
+
+struct Button {
+    std::string_view value;
+    std::string_view caption;
+};
+
+// A message box: a modal <dialog> named by its title and described by its
+// text. Its first button is the default and takes the focus.
+std::string Dialog(std::string_view id, std::string_view titleId, std::string_view title,
+                   std::string_view textId, std::string_view text, Icon icon,
+                   std::initializer_list<Button> buttons) {
+    std::string html = "<dialog" + Attribute("id", id) + " class=\"box\"" +
+                       Attribute("aria-labelledby", titleId) + Attribute("aria-describedby", textId) +
+                       "><form method=\"dialog\">\n<h2" + Attribute("id", titleId) +
+                       " class=\"boxTitle\">" + Text(title) + "</h2>\n<div class=\"boxBody\">" +
+                       IconSvg(icon) + "<p" + Attribute("id", textId) + " class=\"boxText\">" +
+                       Text(text) + "</p></div>\n<div class=\"boxButtons\">";
+    bool first = true;
+    for (const Button& button : buttons) {
+        html += "<button" + Attribute("value", button.value) + (first ? " autofocus" : "") + ">" +
+                Text(button.caption) + "</button>";
+        first = false;
+    }
+    html += "</div>\n</form></dialog>\n";
+    return html;
+}
+
+std::string FontFile(const WebFace& face) {
+    return std::string("fonts/").append(face.source) + ".woff2";
+}
+
+}  // namespace
+
+std::string HtmlEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&#39;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"': json += "\\\""; break;
+            case '\\': json += "\\\\"; break;
+            case '\n': json += "\\n"; break;
+            case '\r': json += "\\r"; break;
+            case '\t': json += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + "\"";
+}
+
+std::string Number(double value) {
+    char digits[32];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    return std::string(digits, result.ptr);
+}
+
+std::string WindowLength(double pixels) { return "calc(" + Number(pixels) + "*var(--u))"; }
+
+double PointsToPixels(double points) { return points * 96.0 / 72.0; }
+
+WebFace FaceFor(const layout::Font& font) {
+    if (font.face == "Verdana") {
+        return font.bold ? kSansBold : kSans;
+    }
+    if (font.face == "Times New Roman") {
+        return kSerif;
+    }
+    return kDialog;
+}
+
+std::string FontFamilies(const layout::Font& font) {
+    const WebFace face = FaceFor(font);
+    if (face.family == kSans.family) {
+        return "\"Quindor Sans\",Verdana,\"DejaVu Sans\",sans-serif";
+    }
+    if (face.family == kSerif.family) {
+        return "\"Quindor Serif\",\"Times New Roman\",\"Liberation Serif\",serif";
+    }
+    return "\"Quindor Dialog\",Arial,\"Liberation Sans\",sans-serif";
+}
+
+std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
+    std::vector<const Control*> children;
+    for (const Control& control : layout::kControls) {
+        if (control.container == container) {
+            children.push_back(&control);
+        }
+    }
+    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+        return a->rect.top < b->rect.top;
+    });
+    // Rows: a control joins the row above while its height overlaps the row's.
+    std::vector<std::vector<const Control*>> rows;
+    int rowBottom = 0;
+    for (const Control* child : children) {
+        if (rows.empty() || child->rect.top >= rowBottom) {
+            rows.emplace_back();
+            rowBottom = child->rect.Bottom();
+        }
+        rows.back().push_back(child);
+        rowBottom = std::max(rowBottom, child->rect.Bottom());
+    }
+    std::vector<const Control*> ordered;
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [](const Control* a, const Control* b) {
+            return a->rect.left < b->rect.left;
+        });
+        ordered.insert(ordered.end(), row.begin(), row.end());
+    }
+    return ordered;
+}
+
+double TextRoom(const Control& control) {
+    if (control.kind == Kind::Button) {
+        return control.rect.width - 2 * (kButtonBorder + kButtonPadding);
+    }
+    return control.rect.width;
+}
+
+std::string LayoutJson() {
+    std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
+                       ", \"width\": " + std::to_string(layout::kClientSize.width) +
+                       ", \"height\": " + std::to_string(layout::kClientSize.height) +
+                       ", \"caption\": " + JsonString(window::kCaption) + "},\n" +
+                       " \"banner\": {\"width\": " + std::to_string(layout::kBannerSize.width) +
+                       ", \"height\": " + std::to_string(layout::kBannerSize.height) + "},\n" +
+                       " \"controls\": [";
+    bool first = true;
+    for (const Control& control : layout::kControls) {
+        json += first ? "\n  " : ",\n  ";
+        first = false;
+        const layout::Rect& r = control.rect;
+        json += "{\"name\": " + JsonString(control.name) +
+                ", \"kind\": " + JsonString(KindName(control.kind)) +
+                ", \"container\": " + JsonString(control.container) +
+                ", \"rect\": {\"left\": " + std::to_string(r.left) +
+                ", \"top\": " + std::to_string(r.top) + ", \"width\": " + std::to_string(r.width) +
+                ", \"height\": " + std::to_string(r.height) + "}" +
+                ", \"text\": " + JsonString(control.text) +
+                ", \"font\": {\"face\": " + JsonString(control.font.face) +
+                ", \"pointSize\": " + Number(control.font.pointSize) +
+                ", \"bold\": " + (control.font.bold ? "true" : "false") + "}" +
+                ", \"textColour\": ";
+        if (control.textColour) {
+            const layout::Rgb& c = *control.textColour;
+            json += "[" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
+                    std::to_string(c.blue) + "]";
+        } else {
+            json += "null";
+        }
+        json += std::string(", \"align\": ") +
+                (control.align == layout::Align::Centre ? "\"Centre\"" : "\"Left\"") +
+                ", \"address\": " + JsonString(control.address) +
+                ", \"takesFocus\": " + (control.takesFocus ? "true" : "false") + "}";
+    }
+    return json + "\n]}\n";
+}
+
+std::string GeometryCss() {
+    const layout::Size client = layout::kClientSize;
+    std::string css = std::string("#").append(layout::kWindowName) + "{width:" + WindowLength(client.width) +
+                      ";height:" + WindowLength(client.height) +
+                      ";background-color:" + Rgb(layout::kPanelColour) +
+                      ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
+                      WindowLength(layout::kBannerSize.height) + ";color:" +
+                      Rgb(layout::kTextColour) + "}\n";
+    // The heading on the banner: the window's origin, so the year label in it
+    // keeps its place in the window.
+    css += ".heading{width:" + WindowLength(client.width) +
+           ";height:" + WindowLength(layout::kBannerSize.height) + "}\n";
+    for (const Control& control : layout::kControls) {
+        const layout::Rect& r = control.rect;
+        css += std::string("#").append(control.name) + "{left:" + WindowLength(r.left) +
+               ";top:" + WindowLength(r.top) + ";width:" + WindowLength(r.width) +
+               ";height:" + WindowLength(r.height) +
+               ";font-family:" + FontFamilies(control.font) +
+               ";font-size:" + WindowLength(PointsToPixels(control.font.pointSize)) +
+               ";font-weight:" + std::to_string(FaceFor(control.font).weight);
+        if (control.textColour) {
+            css += ";color:" + Rgb(*control.textColour);
+        }
+        if (control.kind == Kind::Frame) {
+            css += ";background-color:" + Rgb(layout::kPanelColour);
+        }
+        if (control.kind == Kind::Button) {
+            css += ";padding:0 " + WindowLength(kButtonPadding) +
+                   ";border-width:" + WindowLength(kButtonBorder);
+        }
+        css += std::string(";text-align:") +
+               (control.align == layout::Align::Centre ? "center" : "left") + "}\n";
+    }
+    return css;
+}
+
+std::string IndexHtml() {
+    const std::string caption = Text(window::kCaption);
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
+        "<title>" + caption + "</title>\n" +
+        "<meta name=\"description\"" + Attribute("content", kDescription) + ">\n" +
+        "<meta name=\"theme-color\" content=\"" + Rgb(layout::kPanelColour) + "\">\n" +
+        "<link rel=\"icon\" type=\"image/png\" sizes=\"32x32\" href=\"icons/flag-32.png\">\n"
+        "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
+        "<link rel=\"stylesheet\" href=\"quindor.css\">\n<style>\n" + GeometryCss() + "</style>\n" +
+        "<link rel=\"stylesheet\" href=\"fonts.css\">\n";
+    // What the page draws at start, fetched at once beside the module.
+    for (const WebFace& face : {kSans, kSansBold, kDialog}) {
+        html += "<link rel=\"preload\"" + Attribute("href", FontFile(face)) +
+                " as=\"font\" type=\"font/woff2\" crossorigin>\n";
+    }
+    html +=
+        "<link rel=\"preload\" href=\"quindor.wasm\" as=\"fetch\" type=\"application/wasm\" "
+        "crossorigin>\n"
+        "<script type=\"module\" src=\"quindor.js\"></script>\n</head>\n<body>\n<main>\n"
+        "<div" + Attribute("id", layout::kWindowName) + " class=\"window\">\n";
+    AppendChildren(html, layout::kWindowName);
+    html += "</div>\n<div" + Attribute("id", page::kEnded) + " class=\"ended\" hidden><p" +
+            Attribute("id", page::kEndedText) + ">" + Text(kEndedText) + "</p><button" +
+            Attribute("id", page::kNewGame) + " type=\"button\">" + Text(kNewGameCaption) +
+            "</button></div>\n" + "<div" + Attribute("id", page::kNews) +
+            " class=\"hidden\" aria-live=\"polite\"></div>\n";
+    html += Dialog(page::kReminderDialog, page::kReminderTitle, ChoiceReminderTitle(),
+                   page::kReminderText, ChoiceReminderText(), Icon::None, {{"ok", kOkCaption}});
+    html += Dialog(page::kWinDialog, page::kWinTitle, WinMessageTitle(), page::kWinText, "",
+                   Icon::Information, {{"yes", kYesCaption}, {"no", kNoCaption}});
+    // Until the game reports its own error, the box tells of a game that could not load.
+    html += Dialog(page::kFatalDialog, page::kFatalTitle, window::kFatalTitle, page::kFatalText,
+                   std::string(window::kFatalIntro) + "\n\n" + kLoadFailedText, Icon::Error,
+                   {{"ok", kOkCaption}});
+    html += "<noscript><p class=\"noscript\">" + Text(kNoScriptText) + "</p></noscript>\n";
+    html += "</main>\n</body>\n</html>\n";
+    return html;
+}
+
+std::string Manifest() {
+    const std::string background = "\"#f0f0f0\"";
+    std::string icons;
+    for (const int size : {192, 512}) {
+        const std::string file = "icons/flag-maskable-" + std::to_string(size) + ".png";
+        const std::string sizes = std::to_string(size) + "x" + std::to_string(size);
+        for (const std::string_view purpose : {"any", "maskable"}) {
+            icons += std::string(icons.empty() ? "\n    " : ",\n    ") + "{\"src\": " +
+                     JsonString(file) + ", \"sizes\": " + JsonString(sizes) +
+                     ", \"type\": \"image/png\", \"purpose\": " + JsonString(purpose) + "}";
+        }
+    }
+    return "{\n  \"name\": " + JsonString(window::kCaption) + ",\n  \"short_name\": " +
+           JsonString(kShortName) + ",\n  \"description\": " + JsonString(kDescription) +
+           ",\n  \"lang\": \"en\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n"
+           "  \"display\": \"standalone\",\n  \"background_color\": " + background +
+           ",\n  \"theme_color\": " + background + ",\n  \"icons\": [" + icons + "\n  ]\n}\n";
+}
+
+std::string FontsJson() {
+    // Each web face gets the characters of every text drawn in it; the dialog
+    // face, which also shows error reports, all of printable ASCII.
+    std::set<char32_t> characters[std::size(kFaces)];
+    const auto indexOf = [](const WebFace& face) {
+        return static_cast<std::size_t>(std::find(std::begin(kFaces), std::end(kFaces), face) -
+                                        std::begin(kFaces));
+    };
+    for (const Control& control : layout::kControls) {
+        auto& set = characters[indexOf(FaceFor(control.font))];
+        for (const std::string& text : layout::WidestTexts(control)) {
+            AddCharacters(set, text);
+        }
+        if (control.kind == Kind::Label || control.kind == Kind::AgeList) {
+            AddCharacters(set, kDigits);
+        }
+    }
+    auto& dialog = characters[indexOf(kDialog)];
+    for (char c = ' '; c <= '~'; ++c) {
+        dialog.insert(static_cast<char32_t>(c));
+    }
+
+    std::string json = "{\"faces\": [";
+    for (std::size_t i = 0; i < std::size(kFaces); ++i) {
+        const WebFace& face = kFaces[i];
+        json += std::string(i == 0 ? "\n  " : ",\n  ") + "{\"family\": " + JsonString(face.family) +
+                ", \"weight\": " + std::to_string(face.weight) +
+                ", \"source\": " + JsonString(face.source) +
+                ", \"file\": " + JsonString(FontFile(face)) +
+                ", \"text\": " + JsonString(Utf8(characters[i])) + "}";
+    }
+    json += "\n ],\n \"smallestPixelSize\": " +
+            Number(PointsToPixels(layout::kSmallestPointSize)) + ",\n \"fits\": [";
+    bool first = true;
+    for (const Control& control : layout::kControls) {
+        if (control.kind == Kind::AgeList || control.kind == Kind::Frame) {
+            continue;
+        }
+        const WebFace face = FaceFor(control.font);
+        json += std::string(first ? "\n  " : ",\n  ") + "{\"id\": " + JsonString(control.name) +
+                ", \"source\": " + JsonString(face.source) +
+                ", \"pixelSize\": " + Number(PointsToPixels(control.font.pointSize)) +
+                ", \"room\": " + Number(TextRoom(control)) + ", \"lines\": [";
+        first = false;
+        bool firstLine = true;
+        for (const std::string& text : layout::WidestTexts(control)) {
+            for (const std::string& line : Lines(text)) {
+                json += (firstLine ? "" : ", ") + JsonString(line);
+                firstLine = false;
+            }
+        }
+        json += "]}";
+    }
+    return json + "\n ]}\n";
+}
+
+}  // namespace quindor::web::site

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WindowLayout.h"
+
+// The web page's static files made from the layout table and the texts: the
+// page itself, which shows the whole window before any script runs, the table
+// as JSON for the page's tests, the web app manifest, and what the font step
+// needs to subset and fit the page's fonts.
+namespace quindor::web::site {
+
+// Text for HTML content and attribute values in double quotes.
+std::string HtmlEscaped(std::string_view text);
+// A JSON string, quotes included. The text is UTF-8; control characters are escaped.
+std::string JsonString(std::string_view text);
+// A number as CSS and JSON write it: the shortest form that reads back the same.
+std::string Number(double value);
+// A length in CSS pixels at the window's own scale: the page scales the
+// window down to a narrow screen through the custom property --u (one
+// window pixel, 1px where there is room).
+std::string WindowLength(double pixels);
+double PointsToPixels(double points);
+
+// The web font that stands in for a table font: the family the page declares
+// and its weight.
+struct WebFace {
+    std::string_view family;
+    int weight = 400;
+    std::string_view source;  // the font file the face is made from, by the font step's key
+    friend bool operator==(const WebFace&, const WebFace&) = default;
+};
+WebFace FaceFor(const layout::Font& font);
+// The CSS font-family list: the web font first, then the table's face and the
+// desktop's stand-in where installed.
+std::string FontFamilies(const layout::Font& font);
+
+// The controls inside a container, in reading order: top to bottom, and left
+// to right within a row of controls whose heights overlap.
+std::vector<const layout::Control*> ChildrenInReadingOrder(std::string_view container);
+
+// The room a control's text has across, in pixels: a button's less its sides.
+double TextRoom(const layout::Control& control);
+
+std::string LayoutJson();
+std::string GeometryCss();
+std::string IndexHtml();
+std::string Manifest();
+std::string FontsJson();
+
+}  // namespace quindor::web::site

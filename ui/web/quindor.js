@@ -1,0 +1,180 @@
+// Quindor's page script. The game - its rules, its state and every text it
+// shows - is the WebAssembly module quindor.wasm, the same C++ as the desktop
+// windows; the page's fixed texts are in index.html. This script only routes
+// the player's events to the module and does to the page what the module asks.
+
+const byId = (id) => document.getElementById(id);
+const decoder = new TextDecoder();
+
+// The window as the page first showed it: a new game starts from a fresh copy.
+const firstWindow = byId('MainFrm').cloneNode(true);
+
+const module = WebAssembly.compileStreaming
+  ? WebAssembly.compileStreaming(fetch('quindor.wasm')).catch(compileFromBytes)
+  : compileFromBytes();
+
+function compileFromBytes() {
+  return fetch('quindor.wasm')
+    .then((response) => response.arrayBuffer())
+    .then((bytes) => WebAssembly.compile(bytes));
+}
+
+let game = null; // the running instance's exports
+
+// The page's side of one instance of the module, whose memory it reads once
+// the instance is made.
+function pageFor(memory) {
+  const text = (pointer, length) => decoder.decode(new Uint8Array(memory(), pointer, length));
+  const view = () => new DataView(memory());
+  const WASI_SUCCESS = 0;
+  const WASI_ERRNO_BADF = 8;
+  return {
+    quindor: {
+      set_text(id, idLength, value, valueLength) {
+        byId(text(id, idLength)).textContent = text(value, valueLength);
+      },
+      set_hidden(id, idLength, hidden) {
+        byId(text(id, idLength)).hidden = hidden !== 0;
+      },
+      focus(id, idLength) {
+        byId(text(id, idLength)).focus();
+      },
+      open_dialog(id, idLength) {
+        const dialog = byId(text(id, idLength));
+        dialog.returnValue = '';
+        if (!dialog.open) dialog.showModal();
+      },
+      announce(news, newsLength) {
+        // A new paragraph each time: the same words twice are still said twice.
+        const said = document.createElement('p');
+        said.textContent = text(news, newsLength);
+        byId('news').replaceChildren(said);
+      },
+      current_year() {
+        return new Date().getFullYear();
+      },
+    },
+    // The few system calls the C++ runtime makes.
+    wasi_snapshot_preview1: {
+      clock_time_get(clock, precision, result) {
+        const REALTIME = 0;
+        const nanoseconds = clock === REALTIME
+          ? BigInt(Date.now()) * 1000000n
+          : BigInt(Math.round(performance.now() * 1e6));
+        view().setBigUint64(result, nanoseconds, true);
+        return WASI_SUCCESS;
+      },
+      random_get(buffer, length) {
+        crypto.getRandomValues(new Uint8Array(memory(), buffer, length));
+        return WASI_SUCCESS;
+      },
+      // The fatal error's report goes to the console, as a desktop game's to stderr.
+      fd_write(fd, iovs, iovsLength, written) {
+        const data = view();
+        let bytes = 0;
+        let out = '';
+        for (let i = 0; i < iovsLength; ++i) {
+          const pointer = data.getUint32(iovs + 8 * i, true);
+          const length = data.getUint32(iovs + 8 * i + 4, true);
+          out += text(pointer, length);
+          bytes += length;
+        }
+        if (out.trim()) (fd === 2 ? console.error : console.log)(out.trimEnd());
+        data.setUint32(written, bytes, true);
+        return WASI_SUCCESS;
+      },
+      fd_close: () => WASI_SUCCESS,
+      fd_seek: () => WASI_ERRNO_BADF,
+    },
+  };
+}
+
+// A fresh instance of the module: a new game with the age panel first.
+async function startGame() {
+  game = null;
+  const compiled = await module;
+  let instance = null;
+  instance = await WebAssembly.instantiate(compiled, pageFor(() => instance.exports.memory.buffer));
+  instance.exports._initialize();
+  game = instance.exports;
+  game.start();
+}
+
+let loading = startGame().catch((error) => {
+  console.error(error);
+  byId('fatalDialog').showModal();
+});
+window.quindorReady = loading;
+
+// Runs a call into the game now, or once the game is there.
+function toGame(call) {
+  if (game) call(game);
+  else loading.then(() => game && call(game));
+}
+
+document.addEventListener('click', (event) => {
+  const button = event.target.closest('button');
+  if (!button) return;
+  switch (button.id) {
+    case 'ageCommand':
+      toGame((g) => g.set(byId('ageCombo').selectedIndex));
+      break;
+    case 'play':
+      toGame((g) => g.play());
+      break;
+    case 'newGame':
+      newGame();
+      break;
+  }
+});
+
+// A key held down presses a button once, as on the desktop.
+document.addEventListener('keydown', (event) => {
+  if (event.repeat && (event.key === 'Enter' || event.key === ' ') &&
+      event.target instanceof HTMLButtonElement) {
+    event.preventDefault();
+  }
+});
+
+// The win box is answered by Yes or No only: Escape is no answer, and a box
+// the browser closes anyway opens again.
+const winDialog = byId('winDialog');
+winDialog.addEventListener('cancel', (event) => event.preventDefault());
+winDialog.addEventListener('close', () => {
+  const answer = winDialog.returnValue;
+  if (answer === 'yes' || answer === 'no') {
+    toGame((g) => g.win_answered(answer === 'yes' ? 1 : 0));
+  } else if (game) {
+    winDialog.showModal();
+  }
+});
+
+byId('fatalDialog').addEventListener('close', () => {
+  if (game) {
+    game.fatal_closed();
+  } else {
+    // The game never loaded: nothing to end but the window.
+    byId('MainFrm').hidden = true;
+    byId('ended').hidden = false;
+    byId('newGame').focus();
+  }
+});
+
+function newGame() {
+  const fresh = firstWindow.cloneNode(true);
+  fresh.querySelector('#ageCombo').selectedIndex = -1;
+  byId('MainFrm').replaceWith(fresh);
+  byId('ended').hidden = true;
+  loading = startGame().catch((error) => {
+    console.error(error);
+    byId('fatalDialog').showModal();
+  });
+  window.quindorReady = loading;
+}
+
+// Offline after the first visit: the service worker keeps the site.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}

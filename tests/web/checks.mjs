@@ -1,9 +1,11 @@
 // Checks of the page against the layout table, shared by the layout test and
 // the Firefox test: each control's id, rectangle, font, colour and alignment,
 // every text whole, the age list, the links, and the document's head.
-import { check, checkEqual, fail, log } from './harness.mjs';
+import { check, checkEqual, fail, fault, log } from './harness.mjs';
 
 const kPxPerPt = 96 / 72;
+// Nothing the player reads is drawn smaller than 8 pt.
+const kSmallestPx = 8 * kPxPerPt;
 
 // Measures every control the table lists, in the page (pure data out).
 function measure(controls) {
@@ -19,9 +21,10 @@ function measure(controls) {
         x: box.left + (frame.clientLeft + parseFloat(frameStyle.paddingLeft)) * scale,
         y: box.top + (frame.clientTop + parseFloat(frameStyle.paddingTop)) * scale,
     };
+    // MainFrm's content box as drawn (transformed), in CSS pixels.
     const client = {
-        width: frame.clientWidth - parseFloat(frameStyle.paddingLeft) - parseFloat(frameStyle.paddingRight),
-        height: frame.clientHeight - parseFloat(frameStyle.paddingTop) - parseFloat(frameStyle.paddingBottom),
+        width: (frame.clientWidth - parseFloat(frameStyle.paddingLeft) - parseFloat(frameStyle.paddingRight)) * scale,
+        height: (frame.clientHeight - parseFloat(frameStyle.paddingTop) - parseFloat(frameStyle.paddingBottom)) * scale,
     };
     const shown = (element) => element.getClientRects().length > 0 &&
         getComputedStyle(element).visibility !== 'hidden';
@@ -36,7 +39,15 @@ function measure(controls) {
             current = inner;
         }
     };
-    const result = { scale, client, controls: {} };
+    // Whether the text of `element` fits it at `size` px (its own font otherwise).
+    const fitsAt = (element, size) => {
+        const saved = element.style.fontSize;
+        element.style.fontSize = `${size}px`;
+        const fits = element.scrollWidth <= element.clientWidth && element.scrollHeight <= element.clientHeight;
+        element.style.fontSize = saved;
+        return fits;
+    };
+    const result = { transform: scale, client, origin, controls: {} };
     for (const control of controls) {
         const element = document.getElementById(control.name);
         if (!element) {
@@ -59,10 +70,10 @@ function measure(controls) {
             tag: element.tagName,
             shown: shown(element),
             rect: {
-                left: (rect.left - origin.x) / scale,
-                top: (rect.top - origin.y) / scale,
-                width: rect.width / scale,
-                height: rect.height / scale,
+                left: rect.left - origin.x,
+                top: rect.top - origin.y,
+                width: rect.width,
+                height: rect.height,
             },
             box: { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom },
             text: (control.kind === 'Frame' ? (text ? holder.innerText : '') : element.innerText).trim(),
@@ -75,8 +86,9 @@ function measure(controls) {
                 what: overflowOf === element ? control.name : `${control.name}'s ${overflowOf.tagName.toLowerCase()}`,
             },
             font: {
-                family: style.fontFamily.split(',')[0].trim().replace(/^["']|["']$/g, ''),
-                size: parseFloat(style.fontSize),
+                families: style.fontFamily.split(',').map((family) => family.trim().replace(/^["']|["']$/g, '')),
+                size: parseFloat(style.fontSize) * scale,
+                fitsAtTableSize: control.tableSize ? fitsAt(holder, control.tableSize / scale) : null,
                 weight: Number(style.fontWeight),
                 colour: style.color,
                 align: style.textAlign,
@@ -90,15 +102,29 @@ function measure(controls) {
 // `tolerance` CSS pixels of the window's own, unscaled). `widest` replaces the
 // game's labels' texts with the widest ones it can show before the overflow
 // check. Collects every fault and fails with all of them.
-export async function checkLayout(page, layout, { what, tolerance = 1 }) {
-    const controls = layout.controls.map(({ name, kind, text, panel }) => ({ name, kind, text, panel }));
-    const measured = await page.evaluate(measure, controls);
+//
+// `scaled`: the window may be drawn scaled as a whole (a narrow screen); the
+// scale is then MainFrm's drawn width over the table's, and rectangles and
+// font sizes are compared scaled.
+export async function checkLayout(page, layout, { what, tolerance = 1, scaled = false }) {
+    const controls = layout.controls.map(({ name, kind, text, panel, font }) => ({
+        name, kind, text, panel, tableSize: font && font.pointSize ? font.pointSize * kPxPerPt : 0,
+    }));
+    await page.evaluate(() => document.fonts.ready.then(() => true));
+    let measured = await page.evaluate(measure, controls);
     check(!measured.missingWindow, 'the page has no element #MainFrm');
+    const scale = scaled ? measured.client.width / layout.window.width : 1;
+    if (scale !== 1) {
+        // Measure again for the drawn size of the table's fonts.
+        controls.forEach((control) => { control.tableSize *= scale; });
+        measured = await page.evaluate(measure, controls);
+    }
     const faults = [];
     const near = (a, b) => Math.abs(a - b) <= tolerance;
-    if (!near(measured.client.width, layout.window.width) || !near(measured.client.height, layout.window.height)) {
-        faults.push(`MainFrm's content box is ${measured.client.width} x ${measured.client.height}, ` +
-            `not ${layout.window.width} x ${layout.window.height}`);
+    if (!near(measured.client.width / scale, layout.window.width) ||
+        !near(measured.client.height / scale, layout.window.height)) {
+        faults.push(`MainFrm's content box is ${fmt(measured.client.width)} x ${fmt(measured.client.height)}, ` +
+            `not ${layout.window.width} x ${layout.window.height}${scale !== 1 ? ` scaled by ${fmt(scale)}` : ''}`);
     }
     const shownPanels = new Set(layout.controls.filter((c) => c.kind === 'Frame' && c.panel === c.name &&
         measured.controls[c.name] && measured.controls[c.name].shown).map((c) => c.name));
@@ -122,13 +148,13 @@ export async function checkLayout(page, layout, { what, tolerance = 1 }) {
             continue;
         }
         const e = control.windowRect;
-        const r = m.rect;
+        const r = { left: m.rect.left / scale, top: m.rect.top / scale, width: m.rect.width / scale, height: m.rect.height / scale };
         if (!near(r.left, e.left) || !near(r.top, e.top) || !near(r.width, e.width) || !near(r.height, e.height)) {
             faults.push(`${control.name} lies at (${fmt(r.left)}, ${fmt(r.top)}) ${fmt(r.width)} x ${fmt(r.height)}, ` +
                 `not (${e.left}, ${e.top}) ${e.width} x ${e.height} in MainFrm's content box`);
         }
         if (control.kind !== 'Frame' || control.text) {
-            faults.push(...fontFaults(control, m));
+            faults.push(...fontFaults(control, m, scale));
         }
         faults.push(...wholeTextFaults(control, m));
         if (control.text && control.kind !== 'AgeList' && m.text !== control.text) {
@@ -136,26 +162,37 @@ export async function checkLayout(page, layout, { what, tolerance = 1 }) {
         }
     }
     if (faults.length) {
-        fail(`${what}: ${faults.length} fault(s) against the layout table:\n  - ${faults.join('\n  - ')}`);
+        fault(`${what}: ${faults.length} fault(s) against the layout table:\n  - ${faults.join('\n  - ')}`);
+        return measured;
     }
-    log(`${what}: ${checked} controls at their table rectangles (within ${tolerance} px${measured.scale !== 1
-        ? `, window scaled by ${fmt(measured.scale)}` : ''}), fonts, colours and whole texts as the table says`);
+    const shrunk = layout.controls.filter((c) => measured.controls[c.name] && measured.controls[c.name].shrunk)
+        .map((c) => `${c.name} ${fmt(measured.controls[c.name].font.size / scale)} px`);
+    log(`${what}: ${checked} controls at their table rectangles (within ${tolerance} px${scale !== 1
+        ? `, the window scaled by ${fmt(scale)}` : ''}), fonts, colours and whole texts as the table says` +
+        (shrunk.length ? ` (shrunk to fit: ${shrunk.join(', ')})` : ''));
     return measured;
 }
 
 const fmt = (n) => String(Math.round(n * 100) / 100);
 
-function fontFaults(control, m) {
+// The table's font: its face asked for (a stand-in of the page's own may come
+// first); its size, or a smaller one only where the text would not fit at the
+// table's size, never below 8 pt; its weight; its colour.
+function fontFaults(control, m, scale) {
     const faults = [];
     const f = m.font;
     const font = control.font || {};
-    if (font.face && f.family.toLowerCase() !== font.face.toLowerCase()) {
-        faults.push(`${control.name}'s font family is ${JSON.stringify(f.family)}, not ${JSON.stringify(font.face)}`);
+    if (font.face && !f.families.some((family) => family.toLowerCase() === font.face.toLowerCase())) {
+        faults.push(`${control.name}'s font families ${JSON.stringify(f.families)} do not ask for ${JSON.stringify(font.face)}`);
     }
     if (font.pointSize) {
         const px = font.pointSize * kPxPerPt;
-        if (Math.abs(f.size - px) > 0.05) {
-            faults.push(`${control.name}'s font size is ${fmt(f.size)} px, not ${fmt(px)} px (${font.pointSize} pt)`);
+        const size = f.size / scale;
+        if (size < px - 0.05 && size >= kSmallestPx - 0.05 && !f.fitsAtTableSize) {
+            m.shrunk = true;
+        } else if (Math.abs(size - px) > 0.05) {
+            faults.push(`${control.name}'s font size is ${fmt(size)} px, not ${fmt(px)} px (${font.pointSize} pt)` +
+                (size < px && f.fitsAtTableSize ? ', though its text fits at that size' : ''));
         }
     }
     const bold = f.weight >= 600;
@@ -329,9 +366,9 @@ export async function checkHead(page, layout) {
     check(head.manifest && head.manifest.status === 200 && head.manifest.json,
         `the manifest loads as JSON: ${JSON.stringify(head.manifest)}`);
     for (const side of [192, 512]) {
-        const entry = head.manifest.icons.find((icon) => icon.sizes === `${side}x${side}`);
-        check(entry, `the manifest lists an icon of ${side} x ${side}: ${JSON.stringify(head.manifest.icons)}`);
-        check((entry.purpose || '').split(/\s+/).includes('maskable'), `the ${side}-px icon is maskable: ${JSON.stringify(entry)}`);
+        const entry = head.manifest.icons.find((icon) => icon.sizes.split(/\s+/).includes(`${side}x${side}`) &&
+            (icon.purpose || '').split(/\s+/).includes('maskable'));
+        check(entry, `the manifest lists a maskable icon of ${side} x ${side}: ${JSON.stringify(head.manifest.icons)}`);
         checkEqual(entry.loaded.size, [side, side], `the ${side}-px manifest icon's picture size`);
     }
     log(`manifest: ${head.manifest.json.name || head.manifest.json.short_name}, icons ` +

@@ -34,6 +34,14 @@ export function fail(message) {
     throw new TestFailure(message);
 }
 
+// Faults that need not stop the group (a control off its place): each is
+// printed at once, and the group fails at its end.
+const faults = [];
+export function fault(message) {
+    faults.push(message);
+    log(`FAULT: ${message}`);
+}
+
 export function check(condition, message) {
     if (!condition) {
         fail(message);
@@ -69,6 +77,9 @@ export async function runGroup(name, body) {
         server = await serve(siteDir);
         log(`serving ${siteDir} at ${server.url}`);
         await body({ site: siteDir, layout, server });
+        if (faults.length) {
+            fail(`${faults.length} fault(s):\n${faults.join('\n')}`);
+        }
         log('PASS');
     } catch (error) {
         if (error instanceof Skip) {

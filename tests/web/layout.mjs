@@ -104,14 +104,14 @@ async function checkPhone(browser, server, layout) {
         `phone: the whole window is in sight without scrolling: its bottom at ${fit.screenBottom} of ${fit.viewportHeight}`);
     log(`phone: window ${Math.round(fit.screenWidth)} px wide on a 360-px screen, document ${fit.scrollWidth} px ` +
         `in a ${fit.innerWidth}-px viewport (scale ${Math.round(fit.scale * 1000) / 1000})`);
-    await checkLayout(page, layout, { what: 'phone, age panel' });
+    await checkLayout(page, layout, { what: 'phone, age panel', scaled: true });
 
     // A select is awkward to tap; the age is chosen as a script would, Set and play are tapped.
     await page.select('#ageCombo', '40');
     await page.tap('#ageCommand');
     await waitForNewGame(page, 40);
     log('phone: age 40 chosen, Set tapped: a new game');
-    await checkLayout(page, layout, { what: 'phone, game panel' });
+    await checkLayout(page, layout, { what: 'phone, game panel', scaled: true });
     for (let i = 0; i < 2; i++) {
         const before = await snapshot(page);
         await page.tap('#play');

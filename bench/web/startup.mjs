@@ -23,14 +23,17 @@ if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html'))) {
 }
 const runs = Number(runsArg || 25);
 // One Chromium has refused new pages after many: a fresh one now and then.
-const kVisitsPerBrowser = 10;
+const kVisitsPerBrowser = 4;
 const kViewport = { width: 800, height: 400, deviceScaleFactor: 1 };
 
 // The static page: the game's own markup and style, no script, no module.
 function staticPage(html) {
     return html
         .replace(/<script\b[\s\S]*?<\/script\s*>/gi, '')
-        .replace(/<link\b[^>]*\brel\s*=\s*["']?(?:modulepreload|preload|prefetch)\b[^>]*>/gi, '');
+        .replace(/<link\b[^>]*>/gi, (link) => (/\brel\s*=\s*["']?modulepreload\b/i.test(link) ||
+            (/\brel\s*=\s*["']?(?:preload|prefetch)\b/i.test(link) &&
+             (/\bas\s*=\s*["']?(?:script|fetch)\b/i.test(link) || /\bhref\s*=\s*["']?[^"'\s>]*\.(?:m?js|wasm)\b/i.test(link)))
+            ? '' : link));
 }
 
 // Watches the page from its first line on: records when the window is drawn
@@ -154,7 +157,17 @@ try {
                 browser = await launchChromium();
             }
             visits += 1;
-            const result = await visit(browser, pages[which], which === 'game');
+            let result;
+            try {
+                result = await visit(browser, pages[which], which === 'game');
+            } catch (error) {
+                // Chromium sometimes loses its session after a few contexts
+                // with service workers; such a visit is made again.
+                console.log(`\n(visit ${visits}: ${error.message}; again in a fresh browser)`);
+                await browser.close().catch(() => {});
+                browser = await launchChromium();
+                result = await visit(browser, pages[which], which === 'game');
+            }
             times[which].push(result.drawn);
             if (which === 'game') {
                 times.ready.push(result.ready);

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: scripts/install-deps.sh play|package|test
+# Usage: scripts/install-deps.sh play|web|package|test
 set -euo pipefail
 
 # Building and playing the game.
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
+# The web edition: clang for wasm32-wasi with its C and C++ runtimes, and fontTools
+# with Brotli, which subset the page's fonts (from the two font packages) to WOFF2.
+web_packages=(
+    cmake make g++ fonts-dejavu-core fonts-liberation2
+    clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    libclang-rt-14-dev-wasm32 fonttools python3-brotli
+)
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
 # The Windows cross build and its installer (CPack's NSIS generator runs makensis).
 package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis)
@@ -25,10 +32,14 @@ test_packages=(
     # accessibility bus, under openbox) and keyboard play under Wayland (weston
     # nested in Xvfb, Qt's Wayland platform).
     orca at-spi2-core openbox dbus-daemon weston qt6-wayland
-    # The web edition's tests and bench: Node with npm (for puppeteer-core and
-    # axe-core) driving headless Chromium and Firefox ESR.
-    nodejs npm chromium firefox-esr
+    # The web page's tests in real browsers, driven from Node.
+    chromium firefox-esr nodejs
 )
+# Debian's npm conflicts with a Node.js that bundles its own (NodeSource's): it
+# is wanted only where no npm command is there.
+if ! command -v npm >/dev/null; then
+    test_packages+=(npm)
+fi
 
 # A player's desktop gets what the packages recommend. The package and test
 # builds go without: the tests need none of it (a whole Wine desktop stack,
@@ -40,20 +51,19 @@ case ${1:-} in
         wanted=("${build_packages[@]}")
         install_options=()
         ;;
-    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 play|package|test" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    package) wanted=("${build_packages[@]}" "${web_packages[@]}" "${package_packages[@]}") ;;
+    test)
+        wanted=("${build_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
+            "${test_packages[@]}")
+        ;;
+    *) echo "usage: $0 play|web|package|test" >&2; exit 2 ;;
 esac
 
 # Prints those of the given packages that are not installed, one a line.
 not_installed() {
     local package
     for package in "$@"; do
-        # Some Node builds bring npm inside their nodejs package (NodeSource's
-        # provides and conflicts with Debian's npm).
-        if [[ $package == npm ]] && command -v npm >/dev/null; then
-            continue
-        fi
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             echo "$package"
         fi

@@ -5,7 +5,9 @@
 #   quindor-<version>-win64.exe     the Windows installer (NSIS) and
 #   quindor-<version>-win64.zip     the portable zip, from the optimised MinGW-w64
 #                                   cross build in build/windows (the windows
-#                                   preset, whose tests run under Wine).
+#                                   preset, whose tests run under Wine);
+#   quindor-<version>-web.zip       the web edition's site (the web preset),
+#                                   ready to be served as static files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +20,12 @@ cmake --build --preset windows-package
 rm -f build/package/quindor_*.deb build/package/quindor-*-win64.exe build/package/quindor-*-win64.zip
 cpack --preset package
 cpack --preset windows-package
+
+# The web edition: the site folder zipped, the same bytes from the same sources.
+cmake --preset web
+cmake --build --preset web
+version=$(sed -nE 's/^ +VERSION ([0-9.]+)$/\1/p' CMakeLists.txt | head -n1)
+rm -f build/package/quindor-*-web.zip
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
+    python3 packaging/web/zip-site.py build/web/site "quindor-$version-web" \
+    "build/package/quindor-$version-web.zip"

@@ -411,7 +411,7 @@ std::string LayoutJson() {
                 ", \"textColour\": ";
         if (control.textColour) {
             const layout::Rgb& c = *control.textColour;
-            json += "[" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
+            json += std::string("[") + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
                     std::to_string(c.blue) + "]";
         } else {
             json += "null";
@@ -523,13 +523,13 @@ std::string Manifest() {
 std::string FontsJson() {
     // Each web face gets the characters of every text drawn in it; the dialog
     // face, which also shows error reports, all of printable ASCII.
-    std::set<char32_t> characters[std::size(kFaces)];
-    const auto indexOf = [](const WebFace& face) {
-        return static_cast<std::size_t>(std::find(std::begin(kFaces), std::end(kFaces), face) -
-                                        std::begin(kFaces));
+    std::vector<std::set<char32_t>> characters(std::size(kFaces));
+    const auto charactersOf = [&characters](const WebFace& face) -> std::set<char32_t>& {
+        const auto found = std::find(std::begin(kFaces), std::end(kFaces), face);
+        return characters.at(static_cast<std::size_t>(found - std::begin(kFaces)));
     };
     for (const Control& control : layout::kControls) {
-        auto& set = characters[indexOf(FaceFor(control.font))];
+        std::set<char32_t>& set = charactersOf(FaceFor(control.font));
         for (const std::string& text : layout::WidestTexts(control)) {
             AddCharacters(set, text);
         }
@@ -537,19 +537,20 @@ std::string FontsJson() {
             AddCharacters(set, kDigits);
         }
     }
-    auto& dialog = characters[indexOf(kDialog)];
-    for (char c = ' '; c <= '~'; ++c) {
-        dialog.insert(static_cast<char32_t>(c));
+    std::set<char32_t>& dialog = charactersOf(kDialog);
+    for (char32_t c = ' '; c <= '~'; ++c) {
+        dialog.insert(c);
     }
 
     std::string json = "{\"faces\": [";
-    for (std::size_t i = 0; i < std::size(kFaces); ++i) {
-        const WebFace& face = kFaces[i];
-        json += std::string(i == 0 ? "\n  " : ",\n  ") + "{\"family\": " + JsonString(face.family) +
+    bool firstFace = true;
+    for (const WebFace& face : kFaces) {
+        json += std::string(firstFace ? "\n  " : ",\n  ") + "{\"family\": " + JsonString(face.family) +
                 ", \"weight\": " + std::to_string(face.weight) +
                 ", \"source\": " + JsonString(face.source) +
                 ", \"file\": " + JsonString(FontFile(face)) +
-                ", \"text\": " + JsonString(Utf8(characters[i])) + "}";
+                ", \"text\": " + JsonString(Utf8(charactersOf(face))) + "}";
+        firstFace = false;
     }
     json += "\n ],\n \"smallestPixelSize\": " +
             Number(PointsToPixels(layout::kSmallestPointSize)) + ",\n \"fits\": [";

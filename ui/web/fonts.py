@@ -28,7 +28,10 @@ def subset_face(source, text, family, weight):
     options.layout_features = ["kern", "liga"]
     options.name_IDs = [0]  # the copyright notice stays; the licences ship beside
     options.notdef_outline = True
+    options.drop_tables += ["FFTM"]  # FontForge's time stamps: nothing a browser reads
     font = subset.load_font(source, options)
+    # The source font's time stamp stays: the same fonts give the same files.
+    font.recalcTimestamp = False
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "SitePages.h"
@@ -25,16 +26,17 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SITE_DIR LAYOUT_JSON FONTS_JSON\n", argv[0]);
+    const std::span<char*> args(argv, static_cast<std::size_t>(argc));
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: quindor_site_generator SITE_DIR LAYOUT_JSON FONTS_JSON\n");
         return 2;
     }
     namespace site = quindor::web::site;
-    const std::filesystem::path siteDir = argv[1];
+    const std::filesystem::path siteDir = args[1];
     std::error_code error;
     std::filesystem::create_directories(siteDir, error);
     const bool written = Write(siteDir / "index.html", site::IndexHtml()) &&
                          Write(siteDir / "manifest.webmanifest", site::Manifest()) &&
-                         Write(argv[2], site::LayoutJson()) && Write(argv[3], site::FontsJson());
+                         Write(args[2], site::LayoutJson()) && Write(args[3], site::FontsJson());
     return written ? 0 : 1;
 }

@@ -1,0 +1,123 @@
+// A static file server for the web edition's tests and bench: serves one
+// folder on a loopback port the system picks, with the types browsers insist
+// on (application/wasm for the module, the manifest's own type). It can be
+// stopped at any moment, open connections included, to prove the page works
+// offline. Run alone: node serve.mjs FOLDER [PORT] prints the address.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const kTypes = new Map([
+    ['.html', 'text/html; charset=utf-8'],
+    ['.js', 'text/javascript; charset=utf-8'],
+    ['.mjs', 'text/javascript; charset=utf-8'],
+    ['.css', 'text/css; charset=utf-8'],
+    ['.json', 'application/json'],
+    ['.webmanifest', 'application/manifest+json'],
+    ['.wasm', 'application/wasm'],
+    ['.png', 'image/png'],
+    ['.jpg', 'image/jpeg'],
+    ['.jpeg', 'image/jpeg'],
+    ['.svg', 'image/svg+xml'],
+    ['.ico', 'image/x-icon'],
+    ['.cur', 'image/x-icon'],
+    ['.woff2', 'font/woff2'],
+    ['.woff', 'font/woff'],
+    ['.txt', 'text/plain; charset=utf-8'],
+]);
+
+export function contentType(file) {
+    return kTypes.get(path.extname(file).toLowerCase()) ?? 'application/octet-stream';
+}
+
+// The file a request path names inside root, or null when it names none or
+// would leave root (.. segments, encoded or not, and NUL bytes are refused).
+function resolveInside(root, urlPath) {
+    let decoded;
+    try {
+        decoded = decodeURIComponent(urlPath);
+    } catch {
+        return null;
+    }
+    if (decoded.includes('\0')) {
+        return null;
+    }
+    if (decoded.endsWith('/')) {
+        decoded += 'index.html';
+    }
+    const file = path.resolve(root, '.' + path.posix.normalize('/' + decoded));
+    if (file !== root && !file.startsWith(root + path.sep)) {
+        return null;
+    }
+    return file;
+}
+
+// Starts serving `folder`. Resolves to {url, port, log, stop}: url ends with
+// '/'; log lists every answered request as {path, status, bytes}; stop()
+// closes the listener and every open connection at once.
+export function serve(folder, { port = 0 } = {}) {
+    const root = fs.realpathSync(path.resolve(folder));
+    const log = [];
+    const sockets = new Set();
+    const server = http.createServer((request, response) => {
+        const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
+        const answer = (status, body, type) => {
+            response.writeHead(status, {
+                'Content-Type': type,
+                'Content-Length': body.length,
+                'Cache-Control': 'no-cache',
+            });
+            response.end(request.method === 'HEAD' ? undefined : body);
+            log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length });
+        };
+        if (request.method !== 'GET' && request.method !== 'HEAD') {
+            answer(405, Buffer.from('method not allowed\n'), 'text/plain');
+            return;
+        }
+        const file = resolveInside(root, urlPath);
+        if (file === null) {
+            answer(404, Buffer.from('not found\n'), 'text/plain');
+            return;
+        }
+        fs.readFile(file, (error, body) => {
+            if (error) {
+                answer(404, Buffer.from('not found\n'), 'text/plain');
+            } else {
+                answer(200, body, contentType(file));
+            }
+        });
+    });
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    return new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => {
+            const actualPort = server.address().port;
+            resolve({
+                url: `http://127.0.0.1:${actualPort}/`,
+                port: actualPort,
+                log,
+                stop: () =>
+                    new Promise((done) => {
+                        server.close(() => done());
+                        for (const socket of sockets) {
+                            socket.destroy();
+                        }
+                    }),
+            });
+        });
+    });
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+    const [folder, port] = process.argv.slice(2);
+    if (!folder) {
+        console.error('usage: node serve.mjs FOLDER [PORT]');
+        process.exit(2);
+    }
+    const server = await serve(folder, { port: Number(port ?? 0) });
+    console.log(`serving ${folder} at ${server.url}`);
+}

@@ -447,6 +447,11 @@ std::string GeometryCss() {
         if (control.textColour) {
             css += ";color:" + Rgb(*control.textColour);
         }
+        if (control.font == layout::kYearFont) {
+            // The year's one line is its label's height: the face's normal line
+            // would overflow the label by a few pixels, though the digits fit.
+            css += ";line-height:" + WindowLength(r.height);
+        }
         if (control.kind == Kind::Frame) {
             css += ";background-color:" + Rgb(layout::kPanelColour);
         }
@@ -483,8 +488,8 @@ std::string IndexHtml() {
         "<script type=\"module\" src=\"quindor.js\"></script>\n</head>\n<body>\n<main>\n"
         "<div" + Attribute("id", layout::kWindowName) + " class=\"window\">\n";
     AppendChildren(html, layout::kWindowName);
-    html += "</div>\n<div" + Attribute("id", page::kEnded) + " class=\"ended\" hidden><p" +
-            Attribute("id", page::kEndedText) + ">" + Text(kEndedText) + "</p><button" +
+    html += "</div>\n<div" + Attribute("id", page::kEnded) + " class=\"ended\" hidden><h1" +
+            Attribute("id", page::kEndedText) + ">" + Text(kEndedText) + "</h1><button" +
             Attribute("id", page::kNewGame) + " type=\"button\">" + Text(kNewGameCaption) +
             "</button></div>\n" + "<div" + Attribute("id", page::kNews) +
             " class=\"hidden\" aria-live=\"polite\"></div>\n";

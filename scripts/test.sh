@@ -59,6 +59,12 @@ step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
+# The web edition: the site (already built by the packages step, so this mostly
+# checks it is current) and its tests in headless Chromium and Firefox ESR,
+# served on a loopback port.
+step "web build" eval 'cmake --preset web && cmake --build --preset web'
+step "web tests" ctest --preset web
+
 # Windows: quindor.exe on the Win32 API with the core, its services and all their
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
 # on a private Xvfb (screenshots in build/windows/screenshots). Then the installer,

@@ -256,7 +256,10 @@ trap 'exit 143' TERM INT HUP
 fail() {
     echo "orca: FAIL: $*" >&2
     local output
-    for output in game.log orca.out openbox.log bus.log; do
+    if [[ -n $xvfb_pid ]] && ! process_running "$xvfb_pid"; then
+        echo "orca: the Xvfb on $DISPLAY no longer runs" >&2
+    fi
+    for output in game.log orca.out openbox.log bus.log xvfb.log; do
         if [[ -s $work/$output ]]; then
             echo "orca: $output:" >&2
             tail -n 20 "$work/$output" | sed 's/^/    /' >&2

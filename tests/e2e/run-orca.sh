@@ -10,11 +10,21 @@
 # - each age chosen with Down in the closed list, and "where am I" with the age;
 # - Set as a push button, and Return on it: the start status and situation;
 # - three years played with Return and Space: each year's status line and the
-#   new year, age and money; "where am I" on the play button;
+#   new year, age and money; "where am I" on the play button, once as it comes
+#   and once with Orca held still until Qt has given up waiting for its answer
+#   and handed the key to the game: it must still read the same status line,
+#   and no year may have been played by it;
 # - play on until a year is won (about one in 90 to 180; at most
 #   $QUINDOR_ORCA_MAX_YEARS presses): the win box's title, message and Yes;
 #   Return answers Yes and the new game is announced;
 # - Alt+F4 closes the window and the game exits with status 0.
+# Every year's news heard is counted against the years played, so a year that
+# no play key played is caught wherever its news falls.
+# No step depends on how soon Orca answers a key: Qt 6.4 waits 100 ms for
+# Orca's verdict on each key (consumed or not) and then hands the key to the
+# game anyway; on a busy machine that is often too short. Each step waits for
+# what Orca says and, after keypad Enter (the one key Orca consumes here), for
+# Orca to be done with its release too, before the next key.
 # What Orca said, step by step, is printed at the end, and written as
 # Markdown to $QUINDOR_ORCA_TRANSCRIPT when that is set.
 # Skipped (status 77) where Orca or the session's programs are not installed.
@@ -135,6 +145,51 @@ expect() {
 # Regular expression for a literal text.
 literal() { sed -e 's/[][\.^$*+?(){}|/]/\\&/g' <<<"$1"; }
 
+# Waits until an utterance of the step under way matches the pattern, and
+# prints the first that does.
+await_utterance() {
+    local pattern=$1 heard until=$((SECONDS + deadline))
+    until heard=$(said | grep -E -m 1 -- "$pattern"); do
+        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+            fail "the game ended while Orca was expected to say: $pattern"
+        fi
+        (( SECONDS < until )) || fail "Orca did not say: $pattern"
+        sleep 0.05
+    done
+    echo "$heard"
+}
+
+# The keys whose release Orca has processed in the step under way, by their
+# keysym names (KP_Enter, Return...), one a line.
+releases_processed() {
+    tail -c +"$((${step_offsets[-1]} + 1))" "$log" 2>/dev/null | awk '
+        /KEYBOARD_EVENT: +type=ATSPI_KEY_RELEASED_EVENT/ { release = 1; name = ""; next }
+        /KEYBOARD_EVENT: +type=/ { release = 0; next }
+        release && match($0, /keyval_name=\(.*\)/) { name = substr($0, RSTART + 13, RLENGTH - 14) }
+        /\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT/ { if (release && name != "") print name; release = 0 }'
+}
+
+# Waits until Orca has processed the key's release. Orca answers Qt about a
+# key's press and its release separately; an answer that comes after Qt gave up
+# waiting for an earlier one is matched by Qt 6.4 with whatever key it holds
+# next, so a key Orca consumed (keypad Enter) is let settle before the next.
+expect_release_processed() {
+    local key=$1 until=$((SECONDS + deadline))
+    until releases_processed | grep -Fxq -- "$key"; do
+        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+            fail "the game ended while Orca was expected to process the release of $key"
+        fi
+        (( SECONDS < until )) || fail "Orca did not process the release of $key"
+        sleep 0.05
+    done
+}
+
+# How many key events the game's accessibility bridge (Qt 6.4) handed on to
+# the game because Orca had not answered in time; it says so on stderr.
+keys_handed_on_unanswered() {
+    grep -c 'QSpiApplication::keyEventError' "$work/game.log" 2>/dev/null || true
+}
+
 transcript() {
     local i n=${#step_titles[@]} end quiet_total=0 quiet_seen=0 skipped=0
     for (( i = 0; i < n; i++ )); do
@@ -172,8 +227,12 @@ transcript() {
 }
 
 finished=no
+orca_stopped=no
 cleanup() {
     local status=$?
+    if [[ $orca_stopped == yes ]]; then
+        kill -CONT "$orca_pid" 2>/dev/null || true
+    fi
     if [[ $finished == no && -s $log ]]; then
         transcript >&2 || true
     fi
@@ -197,7 +256,10 @@ trap 'exit 143' TERM INT HUP
 fail() {
     echo "orca: FAIL: $*" >&2
     local output
-    for output in game.log orca.out openbox.log bus.log; do
+    if [[ -n $xvfb_pid ]] && ! process_running "$xvfb_pid"; then
+        echo "orca: the Xvfb on $DISPLAY no longer runs" >&2
+    fi
+    for output in game.log orca.out openbox.log bus.log xvfb.log; do
         if [[ -s $work/$output ]]; then
             echo "orca: $output:" >&2
             tail -n 20 "$work/$output" | sed 's/^/    /' >&2
@@ -248,6 +310,7 @@ step_note "Orca runs (pid $orca_pid), speaking into its log"
 
 # --- the game, by keyboard --------------------------------------------------------------------
 begin_step "The window opens"
+game_offset=${step_offsets[-1]}
 game_env=(QT_QPA_PLATFORM=xcb)
 # A sanitizer build: the leak check stays on, with one more suppression for a leak
 # of Qt's accessibility bridge (see lsan-screen-reader.supp), matched on whole stacks.
@@ -272,6 +335,7 @@ age=${ages[-1]}
 begin_step "Where am I (keypad Enter) on the age list"
 xdotool key KP_Enter
 expect "^Please select your age: combo box\.?\$" "^$age\.?\$"
+expect_release_processed KP_Enter
 
 begin_step "Tab"
 xdotool key Tab
@@ -287,22 +351,27 @@ step_note "Set pressed with Return: the game starts in $year at age $age"
 # Plays one year with the key; sets $won to yes when the year was won.
 won=no
 play_year() {
-    local key=$1 loss win
+    local key=$1 loss win heard other
     loss="^notification Unfortunately you did not win the USA Green Card in the year $year\. Please try again\. Now it is $((year + 1)): you are $((age + 1)) years old and have spent \\\$$((spent + fee))\.\$"
     win="Congratulations!"
     xdotool key "$key"
     local until=$((SECONDS + deadline))
     while :; do
-        if said | grep -Eq -- "$loss"; then
+        heard=$(said)
+        if grep -Eq -- "$loss" <<<"$heard"; then
             won=no
             last_status="Unfortunately you did not win the USA Green Card in the year $year. Please try again."
             year=$((year + 1)) age=$((age + 1)) spent=$((spent + fee))
             years_lost=$((years_lost + 1))
             return 0
         fi
-        if said | grep -Fq -- "$win"; then
+        if grep -Fq -- "$win" <<<"$heard"; then
             won=yes
             return 0
+        fi
+        # The news of another year: a year played, or left out, by another key.
+        if other=$(grep -E -m 1 '^notification Unfortunately you did not win' <<<"$heard"); then
+            fail "after $key in $year Orca said: $other"
         fi
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended in year $year"
         (( SECONDS < until )) || fail "Orca did not say the news of $year after $key"
@@ -334,10 +403,53 @@ for key in "${keys[@]}"; do
 done
 step_note "three years played by keyboard, each heard"
 
+# Every year's news heard since the game started is of a year played with a
+# play key, and every win of one: a year played by any other key is one too many.
+check_years_heard() {
+    local losses wins_heard
+    losses=$(utterances_since "$game_offset" | grep -c '^notification Unfortunately you did not win' || true)
+    wins_heard=$(utterances_since "$game_offset" | grep -c '^alert Congratulations!' || true)
+    (( losses == years_lost )) ||
+        fail "Orca announced $losses lost years where the play keys played $years_lost"
+    (( wins_heard == wins )) || fail "Orca announced $wins_heard wins where the play keys won $wins"
+}
+
+# "Where am I" on the play button reads the caption, the role and, as the
+# button's description, the last status line. What Orca reads is compared as
+# soon as it says it: the status line of another year means that keypad Enter
+# played a year. Then Orca is let finish with the key, and no year may have
+# been played meanwhile.
+hear_where_am_i_on_play() {
+    local heard
+    heard=$(await_utterance "^$(literal "$play_caption") push button")
+    [[ $heard =~ ^"$play_caption push button"\.?" $last_status"$ ]] ||
+        fail "where am I said \"$heard\" where the last status line is \"$last_status\""
+    expect_release_processed KP_Enter
+    check_years_heard
+}
+
 begin_step "Where am I (keypad Enter) on the play button"
 xdotool key KP_Enter
-# The caption, the role and, as the button's description, the last status line.
-expect "^$(literal "$play_caption") push button\.? $(literal "$last_status")\$"
+hear_where_am_i_on_play
+
+# Orca held still (SIGSTOP) while keypad Enter is pressed: Qt waits 100 ms for
+# Orca's answer about the press and about the release, then hands both to the
+# game, as it does on a busy machine. Orca, let go on, still reads "where am I".
+begin_step "Where am I (keypad Enter) on the play button, Orca too slow to answer Qt"
+handed_on=$(keys_handed_on_unanswered)
+kill -STOP "$orca_pid"
+orca_stopped=yes
+xdotool key KP_Enter
+until=$((SECONDS + deadline))
+until (( $(keys_handed_on_unanswered) >= handed_on + 2 )); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while Orca was held still"
+    (( SECONDS < until )) || fail "the game did not report keypad Enter as unanswered by Orca"
+    sleep 0.05
+done
+kill -CONT "$orca_pid"
+orca_stopped=no
+step_note "keypad Enter handed to the game unanswered by Orca: its press and release"
+hear_where_am_i_on_play
 
 played=0
 while (( wins == 0 )); do
@@ -354,6 +466,8 @@ while (( wins == 0 )); do
 done
 step_note "played on $played years to a win; Yes started again"
 
+check_years_heard
+
 begin_step "Alt+F4"
 xdotool key alt+F4
 wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after Alt+F4"
@@ -361,6 +475,8 @@ game_pid=
 (( exit_status == 0 )) || fail "after Alt+F4 the game exited with status $exit_status"
 step_note "Alt+F4 closed the window; the game exited with status 0"
 
+step_note "Qt gave $(keys_handed_on_unanswered) key events to the game unanswered by Orca," \
+    "2 of them on purpose"
 finished=yes
 transcript
 if [[ -n ${QUINDOR_ORCA_TRANSCRIPT:-} ]]; then

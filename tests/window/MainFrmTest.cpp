@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "MainFrm.h"
 #include "ModalAnswerer.h"
@@ -239,39 +241,98 @@ TEST_F(Window, SetWithoutAnAgeRemindsEachTimeAndStaysOnTheAgePanel) {
     EXPECT_EQ(window->State(), GameState{});
 }
 
-// Space, Return and Enter press the focused button, as in every dialog.
+// Space and Return press the focused button, as in every dialog, and keypad
+// Enter presses none: it is the screen reader's "where am I". Keys come typed
+// (through the window, as from the keyboard) or handed on by Qt's AT-SPI
+// bridge, which asks the screen reader about each key first and then posts a
+// copy of it to the window: when the screen reader did not take it, and also
+// when it did not answer in time, as on a busy machine.
+enum class Delivery { kTyped, kHandedOnByTheScreenReaderBridge };
+
 struct KeyCase {
     const char* name;
     Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Delivery delivery;
+    bool presses;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyOnButton : public Window, public ::testing::WithParamInterface<KeyCase> {
 protected:
-    void Press(QWidget* focused) { QTest::keyClick(focused, GetParam().key); }
+    static void Press(QWindow* window) {
+        const KeyCase& c = GetParam();
+        if (c.delivery == Delivery::kTyped) {
+            QTest::keyClick(window, c.key, c.modifiers);
+            return;
+        }
+        const QString text = c.key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(window, new QKeyEvent(type, c.key, c.modifiers, text));
+        }
+        QCoreApplication::sendPostedEvents(window);
+    }
 };
 
-TEST_P(KeyOnButton, PressesSetAndPlay) {
+TEST_P(KeyOnButton, PressesSetAndPlayOrNeither) {
+    const bool presses = GetParam().presses;
     ChooseAge(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("ageCommand"));
     random.Push({0.5f});
-    Press(QApplication::focusWidget());
-    ASSERT_TRUE(Find<QWidget>("mainFrame")->isVisible()) << "Set was pressed";
+    Press(window->windowHandle());
+    EXPECT_EQ(Find<QWidget>("mainFrame")->isVisible(), presses) << "Set";
+    if (!presses) {
+        EXPECT_EQ(window->State(), GameState{});
+        Click("ageCommand");
+    }
     ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>("play"));
 
+    const long yieldsBefore = Yields();
     random.Push(kLosingPicks);
     random.Push({0.5f});
-    Press(QApplication::focusWidget());
-    EXPECT_EQ(Text("currentYearLabel"), "2027") << "play was pressed";
+    Press(window->windowHandle());
+    EXPECT_EQ(Text("currentYearLabel"), presses ? "2027" : "2026") << "play";
+    EXPECT_EQ(Yields() > yieldsBefore, presses) << "a draw";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyOnButton,
-                         ::testing::Values(KeyCase{"Space", Qt::Key_Space},
-                                           KeyCase{"Return", Qt::Key_Return},
-                                           KeyCase{"Enter", Qt::Key_Enter}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// In the reminder and in the win box the key meets the focused default button.
+TEST_P(KeyOnButton, AnswersTheBoxesOrLeavesThemOpen) {
+    ModalAnswerer answerer({testing::kReturnKey, testing::kReturnKey});
+    std::vector<bool> openAfterKey;
+    answerer.BeforeAnswering([&openAfterKey](QMessageBox& box) {
+        Press(box.windowHandle());
+        openAfterKey.push_back(box.isVisible());
+    });
+    Click("ageCommand");  // no age chosen: the reminder
+    StartAt(0);
+    random.Push(kWinningPicks);
+    random.Push({0.0f});  // the new game after Yes
+    Click("play");
+
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[0].title, "Important");
+    EXPECT_EQ(answerer.Seen()[1].title, "Congratulations!");
+    EXPECT_EQ(openAfterKey, std::vector<bool>(2, !GetParam().presses));
+    EXPECT_FALSE(answerer.TimedOut());
+    EXPECT_FALSE(endStatus.has_value()) << "Yes, not No";
+    EXPECT_EQ(Text("statusLabel"), "Please try to win USA Green Card.") << "a new game";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyOnButton,
+    ::testing::Values(KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, Delivery::kTyped, true},
+                      KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, Delivery::kTyped, true},
+                      KeyCase{"ReturnHandedOn", Qt::Key_Return, Qt::NoModifier,
+                              Delivery::kHandedOnByTheScreenReaderBridge, true},
+                      KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, Delivery::kTyped,
+                              false},
+                      KeyCase{"KeypadEnterHandedOn", Qt::Key_Enter, Qt::KeypadModifier,
+                              Delivery::kHandedOnByTheScreenReaderBridge, false},
+                      KeyCase{"EnterWithoutKeypadModifier", Qt::Key_Enter, Qt::NoModifier,
+                              Delivery::kTyped, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A held key sends repeats; like a held Space, a held Return is one press.
 TEST_F(Window, HeldReturnPlaysOneYear) {

@@ -40,6 +40,12 @@ void ModalAnswerer::Poll() {
         box->reject();  // a box the test did not expect: close it and let the test see it
         return;
     }
+    if (first_) {
+        first_(*box);
+        if (!box->isVisible()) {
+            return;
+        }
+    }
     const QMessageBox::StandardButton answer = answers_[seen_.size() - 1];
     if (answer == kReturnKey) {
         QWidget* focused = box->focusWidget();

@@ -36,11 +36,16 @@ public:
     const std::vector<SeenBox>& Seen() const { return seen_; }
     bool TimedOut() const { return timedOut_; }
 
+    // Runs on each box once it has been seen, before its answer; a box this
+    // closes is not answered.
+    void BeforeAnswering(std::function<void(QMessageBox&)> first) { first_ = std::move(first); }
+
 private:
     void Poll();
 
     std::vector<QMessageBox::StandardButton> answers_;
     std::vector<SeenBox> seen_;
+    std::function<void(QMessageBox&)> first_;
     QTimer poll_;
     QTimer timeout_;
     bool timedOut_ = false;

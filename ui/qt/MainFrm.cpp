@@ -19,6 +19,7 @@
 #include "AgeList.h"
 #include "Announcer.h"
 #include "DisplayText.h"
+#include "KeypadEnter.h"
 #include "LinkLabel.h"
 #include "PanelFrame.h"
 #include "PushButton.h"
@@ -36,8 +37,10 @@ namespace {
 constexpr int kTitlePixelSize = 14;
 constexpr int kTitleBarSideRoom = 96;
 
-// Runs the box modally, wide enough for its whole title; returns its answer.
+// Runs the box modally, wide enough for its whole title, with keypad Enter
+// left to the screen reader; returns its answer.
 int Run(QMessageBox& box) {
+    IgnoreKeypadEnter(box);
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(kTitlePixelSize);
     const int titleRoom =
@@ -137,7 +140,7 @@ void MainFrm::ShowStatus(const std::string& status) {
 
 void MainFrm::Announce(const std::string& news) { announcer_->Say(ForDisplay(news)); }
 
-// Enter and Return press a box's default button: OK, and Yes of Yes and No.
+// Return presses a box's default button: OK, and Yes of Yes and No.
 void MainFrm::ShowReminder(const std::string& title, const std::string& text) {
     QMessageBox reminder(QMessageBox::NoIcon, ForDisplay(title), ForDisplay(text),
                          QMessageBox::Ok, this);

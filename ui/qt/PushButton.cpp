@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ClassicLook.h"
+#include "KeypadEnter.h"
 
 namespace quindor {
 
@@ -15,8 +16,6 @@ namespace {
 // Between the focus frame's line and the letters beside it, one clear column:
 // a dotted line next to a letter reads as a stroke of it ("Please" as "Biease").
 constexpr int kFrameLineAndClearColumn = 2;
-
-bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -57,9 +56,12 @@ void PushButton::FitCaption() {
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
-    // Enter on the keypad comes with the keypad modifier; any other modifier
-    // makes the key something else.
-    if (!IsEnterKey(event->key()) || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+    if (IsKeypadEnter(*event)) {
+        event->accept();  // the screen reader's, and no one else's here
+        return;
+    }
+    // Any modifier makes Return something else.
+    if (event->key() != Qt::Key_Return || event->modifiers() != Qt::NoModifier) {
         QPushButton::keyPressEvent(event);
         return;
     }

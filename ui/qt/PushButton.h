@@ -6,9 +6,10 @@ class QKeyEvent;
 
 namespace quindor {
 
-// A push button that Enter and Return press, as Space does, the way the
-// focused button works in every dialog. A key held down presses it once, as a
-// held Space does: the key's repeats are not presses.
+// A push button that Return presses, as Space does, the way the focused
+// button works in every dialog. A key held down presses it once, as a held
+// Space does: the key's repeats are not presses. Keypad Enter presses nothing:
+// it is the screen reader's (see KeypadEnter.h).
 class PushButton : public QPushButton {
     Q_OBJECT
 

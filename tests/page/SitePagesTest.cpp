@@ -118,7 +118,11 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
                         "Good Luck :)</button>"),
               std::string::npos);
     EXPECT_EQ(Count(html, "<main>"), 1u);
-    EXPECT_EQ(Count(html, "<h1 "), 1u);
+    // One level-one heading on the banner, and one for the page once the
+    // window has gone at the end of a game: never both shown.
+    EXPECT_EQ(Count(html, "<h1 "), 2u);
+    EXPECT_NE(html.find("class=\"ended\" hidden><h1 id=\"endedText\">The game has ended.</h1>"),
+              std::string::npos);
 }
 
 TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {

@@ -271,18 +271,24 @@ for (( year = 1; year <= years_to_play; year++ )); do
     answered=no played=no until=$((SECONDS + deadline))
     while (( SECONDS < until )); do
         sleep 0.1
-        /usr/bin/import -window "$output" "$work/screen.png"
+        # Judged on a settled screen: the win box lies over the window, so the
+        # window's picture changes for a won year too, and only the title bar,
+        # no longer active once the box has the focus, tells the two apart.
+        capture_settled "$output" "$work/screen.png"
         client "$work/after.png"
+        title_bar_of_window "$work/bar-after.png"
+        if (( $(difference "$work/bar-active.png" "$work/bar-after.png") > 0 )); then
+            # A won year: the win box took the focus from the window. Return answers Yes.
+            if [[ $answered == no ]]; then
+                step "year $year was won: Return answers Yes"
+                xdotool key Return
+                answered=yes
+            fi
+            continue
+        fi
         if (( $(difference "$work/before.png" "$work/after.png") > 0 )); then
             played=yes
             break
-        fi
-        title_bar_of_window "$work/bar-after.png"
-        # A won year: the win box took the focus from the window. Return answers Yes.
-        if [[ $answered == no ]] && (( $(difference "$work/bar-active.png" "$work/bar-after.png") > 0 )); then
-            step "year $year was won: Return answers Yes"
-            xdotool key Return
-            answered=yes
         fi
     done
     [[ $played == yes ]] || fail "Return did not play year $year"
@@ -291,6 +297,11 @@ for (( year = 1; year <= years_to_play; year++ )); do
 done
 
 # --- the close box ------------------------------------------------------------------------
+# Weston's X11 output follows the pointer from where it enters its window: a
+# pointer that was inside from the start (the middle of the Xvfb screen) is
+# placed wrongly by the moves after. So the pointer comes in from the screen's
+# corner, outside weston's window, as a player's mouse would.
+xdotool mousemove --sync 1599 999
 xdotool mousemove --window "$output" \
     $((window_x - frame_side + width + 2 * frame_side - close_button_from_right)) \
     $((window_y - title_bar + close_button_from_top)) click 1

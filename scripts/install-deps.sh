@@ -6,8 +6,9 @@ set -euo pipefail
 # Building and playing the game.
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
-# The Windows cross build and its installer (CPack's NSIS generator runs makensis).
-package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis)
+# The Windows cross build and its installer (CPack's NSIS generator runs makensis);
+# Info-ZIP's zip packs the portable zip.
+package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip)
 test_packages=(
     # Test libraries, the window's end-to-end runs under Xvfb and their tools.
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev

@@ -16,8 +16,9 @@ test_packages=(
     # The desktop file and metainfo validators; GNOME's dark style for Qt.
     desktop-file-utils appstream qt6-gtk-platformtheme
     clang-tidy-14
-    # Checks of the Debian package and the Windows zip.
-    lintian unzip
+    # Checks of the Debian package and the Windows zip; diffoscope shows where
+    # two builds of a package differ.
+    lintian unzip diffoscope
     # Wine, to run the Windows tests, the program and its installer (wine: the
     # wine command and winebrowser; fonts-wine: Tahoma, MS Sans Serif and the
     # caption buttons' Marlett).

@@ -81,5 +81,11 @@ end_beside clang-tidy "Windows tests"
 # at exit, with only the system libraries' leaks of tests/sanitizers/lsan.supp
 # suppressed.
 step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
+
+# The packages once more, from a fresh clone in another folder: every artifact
+# must come out byte for byte as in build/package. That build runs beside the
+# sanitizer tests, which mostly wait for their X servers and the screen reader.
+start_beside "reproducible packages" tests/package/check-reproducible.sh
 step "asan tests" ctest --preset asan
+end_beside "reproducible packages" "asan tests"
 echo "test: PASS in $((SECONDS - started)) s"

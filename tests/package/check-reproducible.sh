@@ -24,7 +24,7 @@ fail() {
 artifacts_of() {
     local dir=$1
     [[ -f $dir/SHA256SUMS ]] || fail "$dir has no SHA256SUMS"
-    (cd "$dir" && sha256sum --check --strict --quiet SHA256SUMS) ||
+    (cd "$dir" && sha256sum --check --strict --quiet SHA256SUMS >&2) ||
         fail "the files in $dir do not match its SHA256SUMS"
     sed -E 's/^[0-9a-f]{64} [ *]//' "$dir/SHA256SUMS"
 }

@@ -9,11 +9,6 @@ set(CMAKE_C_COMPILER ${QUINDOR_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${QUINDOR_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${QUINDOR_MINGW_TRIPLET}-windres)
 
-# ld writes the time of the link into every PE header unless told not to: the
-# header's time stays 0, so the same objects always link to the same bytes.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
-
 set(CMAKE_FIND_ROOT_PATH /usr/${QUINDOR_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

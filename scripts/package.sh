@@ -72,9 +72,12 @@ cmake --install build/windows --prefix "$stage/$portable" --strip >/dev/null
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$portable" -type f | sort | zip -X -D -9 -q "../../package/$portable.zip" -@)
 
-# git archive gives each file its mode and the commit's time, owner root, and
-# compresses without a name or time of its own.
-git archive --format=tar.gz --prefix="quindor-$version/" -o "build/package/quindor-$version.tar.gz" HEAD
+# git archive gives each file the commit's time and owner root; the options fix
+# what a user's git settings would change (modes, line ends), and gzip -n
+# stores no name or time of its own.
+git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
+    archive --format=tar --prefix="quindor-$version/" HEAD |
+    gzip -9n >"build/package/quindor-$version.tar.gz"
 
 (cd build/package && sha256sum -- "${artifacts[@]}" >SHA256SUMS)
 echo "package: build/package/SHA256SUMS (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, commit $(git rev-parse HEAD)):"

@@ -68,7 +68,7 @@ cpack --preset windows-package
 # hence TZ=UTC above) and go in in byte order of their names.
 stage=build/windows/portable
 rm -rf "$stage"
-cmake --install build/windows --prefix "$stage/$portable" --strip >/dev/null
+cmake --install build/windows --prefix "$stage/$portable" >/dev/null
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$portable" -type f | sort | zip -X -D -9 -q "../../package/$portable.zip" -@)
 

@@ -18,7 +18,10 @@ set(CPACK_PACKAGE_FILE_NAME quindor-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quindor)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quindor)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+# No strip: the program is linked stripped already, and strip would only write
+# the time of packing (or SOURCE_DATE_EPOCH) into its PE header, which the link
+# leaves at 0. So the packages hold the very file the Windows tests run.
+set(CPACK_STRIP_FILES OFF)
 
 set(CPACK_NSIS_DISPLAY_NAME Quindor)
 set(CPACK_NSIS_PACKAGE_NAME "Quindor ${PROJECT_VERSION}")

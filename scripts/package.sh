@@ -43,7 +43,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package/CMakeCache.
 portable=quindor-$version-win64
 
 # Every artifact, by its file name in build/package: what SHA256SUMS covers and
-# what the reproducibility check compares.
+# what the reproducibility check compares. A new artifact is built below and
+# named here.
 artifacts=(
     "quindor_${version}_amd64.deb"
     "$portable.exe"

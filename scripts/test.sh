@@ -53,8 +53,9 @@ end_beside() {
 # Windows), so they are built and checked here rather than by a CTest test: such
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
-# servers and the screen reader; no test there judges time.
-start_beside "packages build" scripts/package.sh
+# servers and the screen reader; no test there judges time. The rest of the
+# Windows build (its tests and benchmarks, for the Windows steps) follows there.
+start_beside "packages build" bash -c 'scripts/package.sh && cmake --build --preset windows'
 step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb

@@ -13,8 +13,9 @@ web_packages=(
     libclang-rt-14-dev-wasm32 fonttools python3-brotli
 )
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
-# The Windows cross build and its installer (CPack's NSIS generator runs makensis).
-package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis)
+# The Windows cross build and its installer (CPack's NSIS generator runs makensis);
+# Info-ZIP's zip packs the portable zip.
+package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip)
 test_packages=(
     # Test libraries, the window's end-to-end runs under Xvfb and their tools.
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
@@ -22,8 +23,9 @@ test_packages=(
     # The desktop file and metainfo validators; GNOME's dark style for Qt.
     desktop-file-utils appstream qt6-gtk-platformtheme
     clang-tidy-14
-    # Checks of the Debian package and the Windows zip.
-    lintian unzip
+    # Checks of the Debian package and the Windows zip; diffoscope shows where
+    # two builds of a package differ.
+    lintian unzip diffoscope
     # Wine, to run the Windows tests, the program and its installer (wine: the
     # wine command and winebrowser; fonts-wine: Tahoma, MS Sans Serif and the
     # caption buttons' Marlett).

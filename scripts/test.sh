@@ -53,8 +53,9 @@ end_beside() {
 # Windows), so they are built and checked here rather than by a CTest test: such
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
-# servers and the screen reader; no test there judges time.
-start_beside "packages build" scripts/package.sh
+# servers and the screen reader; no test there judges time. The rest of the
+# Windows build (its tests and benchmarks, for the Windows steps) follows there.
+start_beside "packages build" bash -c 'scripts/package.sh && cmake --build --preset windows'
 step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
@@ -90,5 +91,11 @@ end_beside clang-tidy "Windows tests"
 # at exit, with only the system libraries' leaks of tests/sanitizers/lsan.supp
 # suppressed.
 step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
+
+# The packages once more, from a fresh clone in another folder: every artifact
+# must come out byte for byte as in build/package. That build runs beside the
+# sanitizer tests, which mostly wait for their X servers and the screen reader.
+start_beside "reproducible packages" tests/package/check-reproducible.sh
 step "asan tests" ctest --preset asan
+end_beside "reproducible packages" "asan tests"
 echo "test: PASS in $((SECONDS - started)) s"

@@ -3,6 +3,7 @@
 // what the font step needs.
 // Usage: quindor_site_generator SITE_DIR LAYOUT_JSON FONTS_JSON
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -23,10 +24,7 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::span<char*> args(argv, static_cast<std::size_t>(argc));
+int Generate(std::span<char*> args) {
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: quindor_site_generator SITE_DIR LAYOUT_JSON FONTS_JSON\n");
         return 2;
@@ -39,4 +37,20 @@ int main(int argc, char** argv) {
                          Write(siteDir / "manifest.webmanifest", site::Manifest()) &&
                          Write(args[2], site::LayoutJson()) && Write(args[3], site::FontsJson());
     return written ? 0 : 1;
+}
+
+}  // namespace
+
+// A build step: whatever goes wrong (a full disk, no memory) is reported and
+// fails the build instead of ending it with an abort.
+int main(int argc, char** argv) {
+    try {
+        return Generate(std::span<char*>(argv, static_cast<std::size_t>(argc)));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quindor_site_generator: %s\n", error.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "quindor_site_generator: unknown error\n");
+        return 1;
+    }
 }

@@ -139,8 +139,18 @@ detached "$wineserver" -p
 quiet=$(grep QuietUninstallString <<<"$entry" | sed -E 's/.*REG_SZ[[:space:]]+//')
 uninstaller=$("$wine" winepath -u "$(sed -E 's/^"([^"]+)".*/\1/' <<<"$quiet")" 2>/dev/null)
 "$wine" "$uninstaller" /S || fail "the silent uninstall ended with status $?"
-# The uninstaller finishes from a copy of itself in the background.
-wait_for "the uninstall" test ! -e "$install_dir"
+# The uninstaller finishes from a copy of itself in the background. Once, on a
+# busy machine, that copy never did its work and the folder stayed whole: Wine
+# ends a program now and then before it runs (see cmake/wine-run.sh). Then the
+# uninstall is run once more, and says so; a second failure is the package's.
+uninstalled() { [[ ! -e $install_dir ]]; }
+end=$((SECONDS + deadline_seconds))
+until uninstalled || ((SECONDS >= end)); do sleep 0.2; done
+if ! uninstalled && [[ -e $uninstaller ]]; then
+    step "the uninstall did nothing within $deadline_seconds s (left: $(cd "$install_dir" && find . -type f | sort | tr '\n' ' ')); run once more"
+    "$wine" "$uninstaller" /S || fail "the second silent uninstall ended with status $?"
+fi
+wait_for "the uninstall" uninstalled
 "$wineserver" -k 2>/dev/null || true
 traces >"$work/after"
 if ! diff -u "$work/before" "$work/after" >"$work/left"; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the packages are reproducible: scripts/package.sh, run a second
-# time in a fresh clone of this commit in another folder (build/reproduce/quindor)
+# time in a fresh clone of the same commit in another folder (build/reproduce/quindor)
 # and so at another time, must give every artifact that SHA256SUMS names byte
 # for byte as the build in build/package did. Uncommitted changes of the working
 # tree are carried into the clone, so that both builds have the same sources.
@@ -72,18 +72,27 @@ work=$root/build/reproduce
 clone=$work/quindor
 [[ -f $first/SHA256SUMS ]] || fail "no build in $first: run scripts/package.sh first"
 
-# A fresh clone at this commit, carrying the working tree's changes and new files.
+# A fresh clone at the commit the first build was made from (its source archive
+# names it: a commit made since must not be taken for it), carrying the working
+# tree's changes and new files when that commit is still the checked-out one.
 rm -rf "$work"
 mkdir -p "$work"
-commit=$(git -C "$root" rev-parse HEAD)
+sources=("$first"/quindor-*[0-9].tar.gz)
+[[ -f ${sources[0]} ]] || fail "no source archive in $first"
+commit=$(gzip -dc "${sources[0]}" | git get-tar-commit-id) ||
+    fail "${sources[0]} names no commit"
 git clone --quiet --no-checkout "$root" "$clone"
 git -C "$clone" checkout --quiet --detach "$commit"
-if ! git -C "$root" diff --quiet HEAD; then
-    step "the working tree differs from $commit: its changes go into the clone too"
-    git -C "$root" diff --binary HEAD | git -C "$clone" apply --binary
+if [[ $commit != "$(git -C "$root" rev-parse HEAD)" ]]; then
+    step "the first build was made from $commit, before the last commit: that commit is built again"
+else
+    if ! git -C "$root" diff --quiet HEAD; then
+        step "the working tree differs from $commit: its changes go into the clone too"
+        git -C "$root" diff --binary HEAD | git -C "$clone" apply --binary
+    fi
+    (cd "$root" && git ls-files -z --others --exclude-standard) |
+        tar -C "$root" --null --files-from=- -cf - | tar -C "$clone" -xf -
 fi
-(cd "$root" && git ls-files -z --others --exclude-standard) |
-    tar -C "$root" --null --files-from=- -cf - | tar -C "$clone" -xf -
 
 step "building again in $clone (log: $work/package.log)"
 begun=$SECONDS

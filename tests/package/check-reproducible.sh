@@ -79,8 +79,12 @@ rm -rf "$work"
 mkdir -p "$work"
 sources=("$first"/quindor-*[0-9].tar.gz)
 [[ -f ${sources[0]} ]] || fail "no source archive in $first"
-commit=$(gzip -dc "${sources[0]}" | git get-tar-commit-id) ||
+# Unpacked whole first: get-tar-commit-id stops reading after the header, and
+# the broken pipe would fail a pipeline under pipefail now and then.
+gzip -dc "${sources[0]}" >"$work/sources.tar" || fail "${sources[0]} is no gzip archive"
+commit=$(git get-tar-commit-id <"$work/sources.tar") ||
     fail "${sources[0]} names no commit"
+rm -f "$work/sources.tar"
 git clone --quiet --no-checkout "$root" "$clone"
 git -C "$clone" checkout --quiet --detach "$commit"
 if [[ $commit != "$(git -C "$root" rev-parse HEAD)" ]]; then

@@ -40,6 +40,13 @@ mount --bind /dev "$root/dev"
 mount -t devpts devpts "$root/dev/pts" -o newinstance,ptmxmode=0666
 mount -t tmpfs tmpfs "$root/dev/shm"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The local certificate authorities this machine's network needs (a proxy that
+# inspects its traffic), as any machine on it has them; Debian's ca-certificates
+# adds them to the root's store when the test command installs it.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 git clone --quiet "$repo" "$root/root/quindor"
 
 start=$(date +%s)

@@ -5,11 +5,12 @@ set -euo pipefail
 
 # Building and playing the game.
 build_packages=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2)
-# The web edition: clang for wasm32-wasi with its C and C++ runtimes, and fontTools
+# The web edition: clang for wasm32-wasi with its C and C++ runtimes, LLVM's
+# archiver (llvm-14: GNU ar cannot index wasm objects), and fontTools
 # with Brotli, which subset the page's fonts (from the two font packages) to WOFF2.
 web_packages=(
     cmake make g++ fonts-dejavu-core fonts-liberation2
-    clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+    clang-14 lld-14 llvm-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
     libclang-rt-14-dev-wasm32 fonttools python3-brotli
 )
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.

@@ -60,6 +60,17 @@ step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
 
+# The Windows cross build's configuration first: clang-tidy reads its compile
+# commands.
+step "windows configure" cmake --preset windows
+
+# Static analysis of core/ and ui/ (.clang-tidy) over the compile commands of the
+# ci build and of the Windows cross build, every warning an error. It needs
+# nothing but those (no build output), so it runs beside the web tests and the
+# Windows build and tests, which mostly wait for the browsers, Wine and the X
+# server.
+start_beside clang-tidy scripts/tidy.sh build/ci build/windows
+
 # The web edition: the site (already built by the packages step, so this mostly
 # checks it is current) and its tests in headless Chromium and Firefox ESR,
 # served on a loopback port.
@@ -70,21 +81,13 @@ step "web tests" ctest --preset web
 # tests, cross-built with MinGW-w64 and run under Wine: in-process, and end to end
 # on a private Xvfb (screenshots in build/windows/screenshots). Then the installer,
 # in a fresh Wine prefix: silent install, start, silent uninstall.
-step "windows configure" cmake --preset windows
-
-# Static analysis of core/ and ui/ (.clang-tidy) over the compile commands of the
-# ci build and of the Windows cross build, every warning an error. It needs
-# nothing but those (no build output), so it runs beside the Windows build and
-# tests, which mostly wait for Wine and the X server.
-start_beside clang-tidy scripts/tidy.sh build/ci build/windows
-
 step "windows build" cmake --build --preset windows
 step "windows tests" ctest --preset windows
 step "Windows installer check" tests/package/check-windows-installer.sh \
     build/package/quindor-*-win64.exe build/package/quindor-*-win64.zip \
     build/windows/tests/win32/quindor_probe.exe
 
-end_beside clang-tidy "Windows tests"
+end_beside clang-tidy "web and Windows tests"
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/asan): any finding fails its test, and every program checks for leaks

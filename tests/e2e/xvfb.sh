@@ -28,7 +28,12 @@ start_xvfb() {
     local log=$1 n i
     for (( n = 90; n < 190; n++ )); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 >"$log" 2>&1 &
+        # -noreset: by default the server resets when its last client leaves,
+        # which the readiness check below is; on a busy machine a client that
+        # connected during that reset was refused now and then (openbox: "Failed
+        # to open the display", 3 of 80 starts beside stress-ng; none of 230
+        # with -noreset).
+        Xvfb ":$n" -nolisten tcp -noreset -screen 0 1600x1000x24 >"$log" 2>&1 &
         xvfb_pid=$!
         for (( i = 0; i < 50; i++ )); do
             process_running "$xvfb_pid" || break

@@ -56,12 +56,12 @@ def line_width(font, line, pixel_size):
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
-    spec = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
+    request = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
     site = Path(argv[2])
     sources = dict(arg.split("=", 1) for arg in argv[3:])
 
     css = []
-    for face in spec["faces"]:
+    for face in request["faces"]:
         data = subset_face(sources[face["source"]], face["text"], face["family"], face["weight"])
         target = site / face["file"]
         target.parent.mkdir(parents=True, exist_ok=True)
@@ -70,9 +70,9 @@ def main(argv):
             '@font-face{font-family:"%s";font-weight:%d;font-style:normal;font-display:swap;'
             'src:url(%s) format("woff2")}' % (face["family"], face["weight"], face["file"]))
 
-    smallest = spec["smallestPixelSize"]
+    smallest = request["smallestPixelSize"]
     fonts = {}
-    for fit in spec["fits"]:
+    for fit in request["fits"]:
         key = fit["source"]
         font = fonts.setdefault(key, TTFont(sources[key]))
         size = fit["pixelSize"]

@@ -6,7 +6,9 @@
 #include <QString>
 
 // Each writer saves its files into `dir` and returns false on failure.
-bool writeBanner(const QString& dir);
+// The banner is also saved losslessly as PNG into `masterDir` unless it is
+// empty, for the encoders of the web page's smaller formats.
+bool writeBanner(const QString& dir, const QString& masterDir);
 bool writeFlagIcons(const QString& dir);
 bool writeWindowsIcon(const QString& dir);
 bool writeHandCursor(const QString& dir);

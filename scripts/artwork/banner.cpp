@@ -304,7 +304,7 @@ void reportPixels(const char* what, const QRect& r) {
 }
 
 // Draws the banner with `scale` device pixels per logical pixel and checks where YEAR ends.
-bool writeBannerAt(const QString& path, int scale) {
+bool writeBannerAt(const QString& path, const QString& masterPath, int scale) {
     QImage image(Width * scale, Height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -377,14 +377,23 @@ bool writeBannerAt(const QString& path, int scale) {
     }
 
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    return rgb.save(path, "JPG", JpegQuality);
+    // The lossless picture too, for the encoders of other formats.
+    const bool master = masterPath.isEmpty() || rgb.save(masterPath, "PNG");
+    return rgb.save(path, "JPG", JpegQuality) && master;
 }
 
 }  // namespace
 
-bool writeBanner(const QString& dir) {
+bool writeBanner(const QString& dir, const QString& masterDir) {
     const QDir out(dir);
-    bool ok = writeBannerAt(out.filePath(QStringLiteral("banner.jpg")), 1);
-    ok = writeBannerAt(out.filePath(QStringLiteral("banner@2x.jpg")), 2) && ok;
+    const QDir masters(masterDir);
+    const auto master = [&](const QString& name) {
+        return masterDir.isEmpty() ? QString() : masters.filePath(name);
+    };
+    bool ok = writeBannerAt(out.filePath(QStringLiteral("banner.jpg")),
+                            master(QStringLiteral("banner.png")), 1);
+    ok = writeBannerAt(out.filePath(QStringLiteral("banner@2x.jpg")),
+                       master(QStringLiteral("banner@2x.png")), 2) &&
+         ok;
     return ok;
 }

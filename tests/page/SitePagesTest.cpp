@@ -1,10 +1,16 @@
 // The page's static files as the generator writes them from the layout table.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SitePages.h"
+#include "Templates.h"
+#include "WebGame.h"
+#include "WebPage.h"
 #include "WindowLayout.h"
 #include "WindowTexts.h"
 
@@ -67,30 +73,166 @@ TEST(ReadingOrder, TopToBottomThenLeftToRightWithinARow) {
                                         "authorLabel"}));
 }
 
-TEST(Page, EveryControlOnceWithItsRectangleFontAndColour) {
-    const std::string html = IndexHtml();
+// The declarations of every rule of `css` (one rule a line) whose selectors
+// name the control, joined by ';'.
+std::string RulesFor(const std::string& css, std::string_view name) {
+    const std::string id = "#" + std::string(name);
+    std::string declarations;
+    std::istringstream lines(css);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t open = line.find('{');
+        if (open == std::string::npos || line.back() != '}') {
+            continue;
+        }
+        std::istringstream selectors(line.substr(0, open));
+        for (std::string selector; std::getline(selectors, selector, ',');) {
+            if (selector == id) {
+                declarations += line.substr(open + 1, line.size() - open - 2) + ";";
+                break;
+            }
+        }
+    }
+    return declarations;
+}
+
+// The rules of the layout's style inside `@media <media>{ ... }`, and those
+// outside any media block.
+std::string MediaBlock(const std::string& css, const std::string& media) {
+    const std::string open = "@media " + media + "{\n";
+    const std::size_t start = css.find(open);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = css.find("\n}\n", start);
+    return css.substr(start + open.size(), end + 1 - start - open.size());
+}
+std::string Unconditional(const std::string& css) { return css.substr(0, css.find("@media ")); }
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
+    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string css = LayoutCss();
+    EXPECT_TRUE(Contains(html, "<style>\n" + css + "</style>"));
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         EXPECT_EQ(Count(html, "id=\"" + name + "\""), 1u) << name;
-        const layout::Rect& r = control.rect;
-        const std::string rule = "#" + name + "{left:" + WindowLength(r.left) +
-                                 ";top:" + WindowLength(r.top) + ";width:" + WindowLength(r.width) +
-                                 ";height:" + WindowLength(r.height) + ";font-family:" +
-                                 FontFamilies(control.font) + ";font-size:" +
-                                 WindowLength(PointsToPixels(control.font.pointSize));
-        EXPECT_NE(html.find(rule), std::string::npos) << rule;
-        if (control.textColour == layout::kLinkColour) {
-            EXPECT_NE(html.find("#" + name + "{", html.find(rule)), std::string::npos);
-            EXPECT_NE(html.find(rule + ";font-weight:700;color:rgb(0,0,255)"), std::string::npos)
-                << name;
+        const std::string rules = RulesFor(Unconditional(css), name);
+        EXPECT_TRUE(Contains(rules, "font-family:" + FontFamilies(control.font) +
+                                        ";font-weight:" + (control.font.bold ? "700" : "400")))
+            << name << ": " << rules;
+        if (control.textColour) {
+            const layout::Rgb c = *control.textColour;
+            EXPECT_TRUE(Contains(rules, "color:rgb(" + std::to_string(c.red) + "," +
+                                            std::to_string(c.green) + "," + std::to_string(c.blue) +
+                                            ")"))
+                << name << ": " << rules;
         }
     }
-    EXPECT_NE(html.find("#MainFrm{width:calc(603*var(--u));height:calc(262*var(--u))"),
-              std::string::npos);
+}
+
+TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
+    const std::string css = LayoutCss();
+    const std::string desktop = MediaBlock(css, DesktopMedia());
+    ASSERT_FALSE(desktop.empty()) << css;
+    EXPECT_TRUE(Contains(RulesFor(desktop, layout::kWindowName),
+                         "width:calc(603*var(--u));height:calc(262*var(--u))"));
+    for (const layout::Control& control : layout::kControls) {
+        const std::string name(control.name);
+        const layout::Rect& r = control.rect;
+        const std::string place = "left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
+                                  ";width:" + WindowLength(r.width) +
+                                  ";height:" + WindowLength(r.height);
+        const std::string size =
+            "font-size:" + WindowLength(PointsToPixels(control.font.pointSize));
+        // The year lies on the banner, which both layouts scale alike.
+        const std::string rules =
+            RulesFor(name == "currentYearLabel" ? Unconditional(css) : desktop, name);
+        EXPECT_TRUE(Contains(rules, place)) << name << ": " << rules;
+        EXPECT_TRUE(Contains(rules, size)) << name << ": " << rules;
+    }
+}
+
+TEST(Page, ForAHandEveryTextIsAtLeast16PixelsAndTheYearStaysOnTheBanner) {
+    EXPECT_EQ(HandMedia(), "(pointer: coarse), (max-width: 602.98px)");
+    EXPECT_EQ(DesktopMedia(),
+              "(pointer: fine) and (min-width: 603px), "
+              "(pointer: none) and (min-width: 603px)");
+    const std::string css = LayoutCss();
+    const std::string hand = MediaBlock(css, HandMedia());
+    ASSERT_FALSE(hand.empty()) << css;
+    for (const layout::Control& control : layout::kControls) {
+        const std::string name(control.name);
+        const std::string rules = RulesFor(hand, name);
+        if (name == "currentYearLabel") {
+            EXPECT_EQ(rules, "") << "the year keeps its place on the banner";
+        } else {
+            // Every table font is smaller than 16 px but the year's.
+            EXPECT_EQ(rules, "font-size:16px;") << name;
+            EXPECT_FALSE(Contains(rules, "left:")) << name;
+        }
+    }
+}
+
+TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
+    const std::string html = IndexHtml(sources::PageTemplate());
+    for (const std::string name : {"infoLabel", "statusLabel"}) {
+        std::string slot = "<div class=\"slot\"><div id=\"" + name + "\" class=\"label\"></div>";
+        for (const std::string& text : layout::WidestTexts(layout::Find(name))) {
+            slot += "<div class=\"label room\" aria-hidden=\"true\">" + HtmlEscaped(ForPage(text)) +
+                    "</div>";
+        }
+        EXPECT_TRUE(Contains(html, slot + "</div>\n")) << name;
+        // The rooms have the label's font.
+        EXPECT_TRUE(Contains(LayoutCss(), "#" + name + ",#" + name + "~.room{font-family:"))
+            << name;
+    }
+    EXPECT_TRUE(Contains(html, "10000000 participants"));
+    EXPECT_TRUE(Contains(html, "in the year 2088. Please try again."));
+    // The year's label has a fixed size on the banner in both layouts.
+    EXPECT_EQ(Count(html, "class=\"label room\""), 3u);
+}
+
+TEST(Page, TheTemplateIsFilledWholeAndHoldsEachElementTheGameAddressesOnce) {
+    const std::string html = IndexHtml(sources::PageTemplate());
+    EXPECT_FALSE(Contains(html, "{{"));
+    EXPECT_FALSE(Contains(html, "}}"));
+    for (const std::string id :
+         {page::kEnded, page::kEndedText, page::kNewGame, page::kNews, page::kReminderDialog,
+          page::kReminderTitle, page::kReminderText, page::kWinDialog, page::kWinTitle,
+          page::kWinText, page::kFatalDialog, page::kFatalTitle, page::kFatalText}) {
+        EXPECT_EQ(Count(html, "id=\"" + id + "\""), 1u) << id;
+    }
+    EXPECT_TRUE(Contains(html, "<div id=\"MainFrm\" class=\"window\">\n<h1 class=\"heading\">"));
+}
+
+TEST(Template, FillsEveryNameAndRefusesAStrayOrAMissingValue) {
+    const std::map<std::string_view, std::string> values = {{"a", "1"}, {"bee", "<b>"}};
+    EXPECT_EQ(Fill("x{{a}}y{{bee}}{{a}}", values), "x1y<b>1");
+    EXPECT_EQ(Fill("{{bee}}{a}}{{a}}", values), "<b>{a}}1");
+    EXPECT_THROW(Fill("{{a}}{{c}}{{bee}}", values), std::invalid_argument);  // no value c
+    EXPECT_THROW(Fill("{{a}}", values), std::invalid_argument);              // bee left out
+    EXPECT_THROW(Fill("{{a}}{{bee", values), std::invalid_argument);         // never closed
+}
+
+TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsGo) {
+    const std::string css = StyleSheet(sources::StyleTemplate());
+    EXPECT_FALSE(Contains(css, "/*"));
+    EXPECT_FALSE(Contains(css, "{{"));
+    EXPECT_FALSE(Contains(css, "\n\n"));
+    EXPECT_TRUE(Contains(css, "--u: min(1px, 100vw / 603);"));
+    EXPECT_TRUE(Contains(css, "@media (pointer: coarse), (max-width: 602.98px) {"));
+    EXPECT_TRUE(Contains(css, "min-height: 48px;"));
+    EXPECT_TRUE(Contains(css, "font-size: 16px;"));
+    EXPECT_EQ(WithoutComments("a { b: c; } /* gone */\n/* a whole\n line */\n  \nd {}"),
+              "a { b: c; } \nd {}\n");
+    EXPECT_THROW(WithoutComments("a {} /* open"), std::invalid_argument);
 }
 
 TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
-    const std::string html = IndexHtml();
+    const std::string html = IndexHtml(sources::PageTemplate());
     EXPECT_NE(html.find("<title>Quindor (feel your real chance to win)</title>"),
               std::string::npos);
     EXPECT_EQ(Count(html, "<option>"), 83u);
@@ -126,7 +268,7 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
 }
 
 TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
-    const std::string html = IndexHtml();
+    const std::string html = IndexHtml(sources::PageTemplate());
     for (const std::string box : {"reminderDialog", "winDialog", "fatalDialog"}) {
         EXPECT_NE(html.find("<dialog id=\"" + box + "\" class=\"box\" aria-labelledby=\"" + box +
                             "Title\" aria-describedby=\"" + box + "Text\">"),
@@ -182,6 +324,8 @@ TEST(Fonts, EachFaceHoldsEveryCharacterItsControlsShow) {
                         "10.666666666666666, \"room\": 403, \"lines\": "),
               std::string::npos);
     EXPECT_NE(json.find("\"smallestPixelSize\": 10.666666666666666"), std::string::npos);
+    // Fitted sizes are the desktop's: laid out for a hand, texts wrap.
+    EXPECT_NE(json.find("\"desktopMedia\": \"" + DesktopMedia() + "\""), std::string::npos);
 }
 
 TEST(Manifest, NamesTheGameAndOffersMaskableIconsOf192And512) {
@@ -189,8 +333,8 @@ TEST(Manifest, NamesTheGameAndOffersMaskableIconsOf192And512) {
     EXPECT_NE(manifest.find("\"name\": \"Quindor (feel your real chance to win)\""),
               std::string::npos);
     for (const std::string size : {"192", "512"}) {
-        EXPECT_NE(manifest.find("{\"src\": \"icons/flag-maskable-" + size + ".png\", \"sizes\": \"" +
-                                size + "x" + size +
+        EXPECT_NE(manifest.find("{\"src\": \"icons/flag-maskable-" + size +
+                                ".png\", \"sizes\": \"" + size + "x" + size +
                                 "\", \"type\": \"image/png\", \"purpose\": \"maskable\"}"),
                   std::string::npos)
             << size;

@@ -9,6 +9,7 @@
 
 #include "../core/Fakes.h"
 #include "SitePages.h"
+#include "Templates.h"
 #include "WebGame.h"
 
 namespace quindor::web {
@@ -111,8 +112,9 @@ TEST_F(WebGameTest, EachPlayIsOneYearShownAndAnnounced) {
         game.Play();
     }
     EXPECT_EQ(page.texts["currentYearLabel"], "2034");
-    EXPECT_EQ(page.texts["statusLabel"],
-              "Unfortunately you did not win the USA Green Card in the year 2033. Please try again.");
+    EXPECT_EQ(
+        page.texts["statusLabel"],
+        "Unfortunately you did not win the USA Green Card in the year 2033. Please try again.");
     ASSERT_EQ(page.announced.size(), 4u);
     EXPECT_EQ(page.announced.back(),
               "Unfortunately you did not win the USA Green Card in the year 2033. Please try "
@@ -204,7 +206,7 @@ TEST_F(WebGameTest, EveryElementTheGameAddressesIsOnThePage) {
     failing.Start();
     failing.Set(32750);
     failing.FatalClosed();
-    const std::string html = site::IndexHtml();
+    const std::string html = site::IndexHtml(site::sources::PageTemplate());
     for (const std::string& id : page.touched) {
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }

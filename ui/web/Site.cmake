@@ -1,9 +1,10 @@
 # Puts the site together in SITE_DIR once the generator and the font step have
-# written theirs: copies the page's script, style, module and pictures, writes
+# written theirs: copies the page's script, module and pictures, writes
 # the service worker with the list of files and a cache name made from their
-# digest, and prints the module's size and what a first visit loads at 1x.
+# digest, and prints the module's size and what a first visit loads.
 # Run with cmake -P and: SOURCE_DIR (the project), SITE_DIR, MODULE (the
-# built quindor.wasm), VERSION, BUDGET (bytes a first visit may load at 1x),
+# built quindor.wasm), VERSION, BUDGET and PHONE_BUDGET (bytes a first visit
+# may load at 1x, and on a phone at 3x),
 # DEJAVU_COPYRIGHT, LIBERATION_COPYRIGHT (the fonts' licence files).
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,8 +12,8 @@ set(web ${SOURCE_DIR}/ui/web)
 set(assets ${SOURCE_DIR}/assets)
 file(MAKE_DIRECTORY ${SITE_DIR}/icons ${SITE_DIR}/fonts)
 
-file(COPY ${web}/quindor.js ${web}/quindor.css ${MODULE}
-     ${assets}/banner.jpg ${assets}/banner@2x.jpg
+file(COPY ${web}/quindor.js ${MODULE}
+     ${assets}/banner.jpg ${assets}/banner@2x.jpg ${assets}/banner.webp ${assets}/banner@2x.webp
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png
      DESTINATION ${SITE_DIR})
 file(COPY ${assets}/icons/flag-32.png ${assets}/icons/flag-maskable-192.png
@@ -39,22 +40,29 @@ set(QUINDOR_CACHE "quindor-${VERSION}-${digest}")
 set(QUINDOR_FILES "${listed}")
 configure_file(${web}/sw.js ${SITE_DIR}/sw.js @ONLY)
 
-# What the page loads on a first visit to a screen at 1x.
-file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
-set(first_visit index.html quindor.css fonts.css quindor.js quindor.wasm banner.jpg
-    hand-cursor.png icons/flag-32.png manifest.webmanifest sw.js ${fonts})
-set(total 0)
-set(lines "")
-foreach(file IN LISTS first_visit)
-    file(SIZE ${SITE_DIR}/${file} size)
-    math(EXPR total "${total} + ${size}")
-    string(APPEND lines "  ${file}: ${size}\n")
-endforeach()
 get_filename_component(module_name ${MODULE} NAME)
 file(SIZE ${SITE_DIR}/${module_name} module_size)
-math(EXPR budget_kib "${BUDGET} / 1024")
 message(STATUS "quindor.wasm: ${module_size} bytes")
-message(STATUS "A first visit at 1x loads ${total} bytes of at most ${BUDGET} (${budget_kib} KiB):\n${lines}")
-if(total GREATER BUDGET)
-    message(FATAL_ERROR "The page loads ${total} bytes at 1x, more than ${BUDGET}")
-endif()
+
+# What a first visit loads, at most: at 1x with the JPEG banner (a browser that
+# takes no WebP), and on a phone at 3x with the @2x WebP banner (every phone
+# browser takes WebP).
+file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
+set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
+    manifest.webmanifest sw.js ${fonts})
+function(check_first_visit what budget)
+    set(total 0)
+    set(lines "")
+    foreach(file IN LISTS ARGN)
+        file(SIZE ${SITE_DIR}/${file} size)
+        math(EXPR total "${total} + ${size}")
+        string(APPEND lines "  ${file}: ${size}\n")
+    endforeach()
+    math(EXPR budget_kib "${budget} / 1024")
+    message(STATUS "A first visit ${what} loads ${total} bytes of at most ${budget} (${budget_kib} KiB):\n${lines}")
+    if(total GREATER budget)
+        message(FATAL_ERROR "The page loads ${total} bytes ${what}, more than ${budget}")
+    endif()
+endfunction()
+check_first_visit("at 1x" ${BUDGET} ${page} banner.jpg hand-cursor.png)
+check_first_visit("on a phone at 3x" ${PHONE_BUDGET} ${page} banner@2x.webp hand-cursor@2x.png)

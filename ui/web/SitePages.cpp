@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 #include "Game.h"
 #include "GameState.h"
@@ -26,6 +27,12 @@ constexpr double kButtonPadding = 5;
 
 constexpr std::string_view kDigits = "0123456789";
 
+// For a hand: no text smaller, and no control a finger presses narrower or
+// lower, than these (CSS pixels: the phone platforms' 16-px body text and
+// 48-dp targets).
+constexpr double kHandTextPixels = 16;
+constexpr double kHandTargetPixels = 48;
+
 // Elements that describe a control, as Qt's window sets its accessible description.
 struct Description {
     std::string_view control;
@@ -35,11 +42,16 @@ constexpr Description kDescriptions[] = {{"play", "statusLabel"}};
 
 std::string_view KindName(Kind kind) {
     switch (kind) {
-        case Kind::Frame: return "Frame";
-        case Kind::Label: return "Label";
-        case Kind::AgeList: return "AgeList";
-        case Kind::Button: return "Button";
-        case Kind::Link: return "Link";
+        case Kind::Frame:
+            return "Frame";
+        case Kind::Label:
+            return "Label";
+        case Kind::AgeList:
+            return "AgeList";
+        case Kind::Button:
+            return "Button";
+        case Kind::Link:
+            return "Link";
     }
     return "";
 }
@@ -71,6 +83,25 @@ const Control* NamedBy(const Control& label) {
         }
     }
     return nullptr;
+}
+
+// A control of the window's own that lies on the banner: in both layouts it
+// keeps its place on the picture, scaled with it.
+bool OnBanner(const Control& control) {
+    return control.container == layout::kWindowName && control.kind != Kind::Frame &&
+           control.rect.Bottom() <= layout::kBannerSize.height;
+}
+
+// A label the game fills: beside it lie the widest texts it can show, which
+// keep its room where the layout is not fixed.
+bool HasRoom(const Control& control) {
+    return control.kind == Kind::Label && control.text.empty() && !OnBanner(control);
+}
+
+// The CSS selector of a control, and of the room beside it, which has its font.
+std::string Selector(const Control& control) {
+    const std::string id = std::string("#").append(control.name);
+    return HasRoom(control) ? id + "," + id + "~.room" : id;
 }
 
 std::string_view DescribedBy(const Control& control) {
@@ -189,6 +220,14 @@ void AppendControl(std::string& html, const Control& control) {
                 html += "<h1 class=\"heading\"><span class=\"hidden\">" + Text(kHeadingLead) + " " +
                         Text(control.accessibleName) + "</span> <span" + id + " class=\"label\">" +
                         Text(control.text) + "</span></h1>\n";
+            } else if (HasRoom(control)) {
+                html += "<div class=\"slot\"><div" + id + " class=\"label\">" + Text(control.text) +
+                        "</div>";
+                for (const std::string& text : layout::WidestTexts(control)) {
+                    html +=
+                        "<div class=\"label room\" aria-hidden=\"true\">" + Text(text) + "</div>";
+                }
+                html += "</div>\n";
             } else {
                 html += "<div" + id + " class=\"label\">" + Text(control.text) + "</div>\n";
             }
@@ -225,54 +264,6 @@ void AppendControl(std::string& html, const Control& control) {
     }
 }
 
-enum class Icon { None, Information, Error };
-
-std::string IconSvg(Icon icon) {
-    const std::string open =
-        "<svg class=\"icon\" viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" aria-hidden=\"true\" "
-        "focusable=\"false\">";
-    switch (icon) {
-        case Icon::None: return "";
-        case Icon::Information:
-            return open +
-                   "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#1c5fb8\"/>"
-                   "<circle cx=\"16\" cy=\"8.5\" r=\"2.5\" fill=\"#fff\"/>"
-                   "<rect x=\"13.5\" y=\"13\" width=\"5\" height=\"13\" rx=\"1\" fill=\"#fff\"/></svg>";
-        case Icon::Error:
-            return open +
-                   "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#c4161c\"/>"
-                   "<path d=\"M10 10 22 22M22 10 10 22\" stroke=\"#fff\" stroke-width=\"4\" "
-                   "stroke-linecap=\"round\"/></svg>";
-    }
-    return "";
-}
-
-struct Button {
-    std::string_view value;
-    std::string_view caption;
-};
-
-// A message box: a modal <dialog> named by its title and described by its
-// text. Its first button is the default and takes the focus.
-std::string Dialog(std::string_view id, std::string_view titleId, std::string_view title,
-                   std::string_view textId, std::string_view text, Icon icon,
-                   std::initializer_list<Button> buttons) {
-    std::string html = "<dialog" + Attribute("id", id) + " class=\"box\"" +
-                       Attribute("aria-labelledby", titleId) + Attribute("aria-describedby", textId) +
-                       "><form method=\"dialog\">\n<h2" + Attribute("id", titleId) +
-                       " class=\"boxTitle\">" + Text(title) + "</h2>\n<div class=\"boxBody\">" +
-                       IconSvg(icon) + "<p" + Attribute("id", textId) + " class=\"boxText\">" +
-                       Text(text) + "</p></div>\n<div class=\"boxButtons\">";
-    bool first = true;
-    for (const Button& button : buttons) {
-        html += "<button" + Attribute("value", button.value) + (first ? " autofocus" : "") + ">" +
-                Text(button.caption) + "</button>";
-        first = false;
-    }
-    html += "</div>\n</form></dialog>\n";
-    return html;
-}
-
 std::string FontFile(const WebFace& face) {
     return std::string("fonts/").append(face.source) + ".woff2";
 }
@@ -283,12 +274,23 @@ std::string HtmlEscaped(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -298,11 +300,21 @@ std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': json += "\\\""; break;
-            case '\\': json += "\\\\"; break;
-            case '\n': json += "\\n"; break;
-            case '\r': json += "\\r"; break;
-            case '\t': json += "\\t"; break;
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -354,9 +366,8 @@ std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
             children.push_back(&control);
         }
     }
-    std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-        return a->rect.top < b->rect.top;
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->rect.top < b->rect.top; });
     // Rows: a control joins the row above while its height overlaps the row's.
     std::vector<std::vector<const Control*>> rows;
     int rowBottom = 0;
@@ -385,6 +396,17 @@ double TextRoom(const Control& control) {
     return control.rect.width;
 }
 
+std::string HandMedia() {
+    // Narrower than the window by any fraction of a pixel.
+    return "(pointer: coarse), (max-width: " + Number(layout::kClientSize.width - 0.02) + "px)";
+}
+
+std::string DesktopMedia() {
+    const std::string wide =
+        " and (min-width: " + std::to_string(layout::kClientSize.width) + "px)";
+    return "(pointer: fine)" + wide + ", (pointer: none)" + wide;
+}
+
 std::string LayoutJson() {
     std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
                        ", \"width\": " + std::to_string(layout::kClientSize.width) +
@@ -411,8 +433,8 @@ std::string LayoutJson() {
                 ", \"textColour\": ";
         if (control.textColour) {
             const layout::Rgb& c = *control.textColour;
-            json += std::string("[") + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-                    std::to_string(c.blue) + "]";
+            json += std::string("[") + std::to_string(c.red) + ", " + std::to_string(c.green) +
+                    ", " + std::to_string(c.blue) + "]";
         } else {
             json += "null";
         }
@@ -424,86 +446,156 @@ std::string LayoutJson() {
     return json + "\n]}\n";
 }
 
-std::string GeometryCss() {
+std::string LayoutCss() {
     const layout::Size client = layout::kClientSize;
-    std::string css = std::string("#").append(layout::kWindowName) + "{width:" + WindowLength(client.width) +
-                      ";height:" + WindowLength(client.height) +
-                      ";background-color:" + Rgb(layout::kPanelColour) +
+    const std::string window = std::string("#").append(layout::kWindowName);
+    // Both layouts: the window's colours, the banner scaled by the window
+    // pixel, and the heading on it, which is the window's origin so that the
+    // year label in it keeps its place on the banner.
+    std::string css = window + "{background-color:" + Rgb(layout::kPanelColour) +
                       ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
-                      WindowLength(layout::kBannerSize.height) + ";color:" +
-                      Rgb(layout::kTextColour) + "}\n";
-    // The heading on the banner: the window's origin, so the year label in it
-    // keeps its place in the window.
+                      WindowLength(layout::kBannerSize.height) +
+                      ";color:" + Rgb(layout::kTextColour) + "}\n";
     css += ".heading{width:" + WindowLength(client.width) +
            ";height:" + WindowLength(layout::kBannerSize.height) + "}\n";
+    std::string desktop = window + "{width:" + WindowLength(client.width) +
+                          ";height:" + WindowLength(client.height) + "}\n";
+    std::string touch;
     for (const Control& control : layout::kControls) {
-        const layout::Rect& r = control.rect;
-        css += std::string("#").append(control.name) + "{left:" + WindowLength(r.left) +
-               ";top:" + WindowLength(r.top) + ";width:" + WindowLength(r.width) +
-               ";height:" + WindowLength(r.height) +
-               ";font-family:" + FontFamilies(control.font) +
-               ";font-size:" + WindowLength(PointsToPixels(control.font.pointSize)) +
+        const std::string selector = Selector(control);
+        css += selector + "{font-family:" + FontFamilies(control.font) +
                ";font-weight:" + std::to_string(FaceFor(control.font).weight);
         if (control.textColour) {
             css += ";color:" + Rgb(*control.textColour);
         }
-        if (control.font == layout::kYearFont) {
-            // The year's one line is its label's height: the face's normal line
-            // would overflow the label by a few pixels, though the digits fit.
-            css += ";line-height:" + WindowLength(r.height);
-        }
         if (control.kind == Kind::Frame) {
             css += ";background-color:" + Rgb(layout::kPanelColour);
         }
-        if (control.kind == Kind::Button) {
-            css += ";padding:0 " + WindowLength(kButtonPadding) +
-                   ";border-width:" + WindowLength(kButtonBorder);
-        }
         css += std::string(";text-align:") +
                (control.align == layout::Align::Centre ? "center" : "left") + "}\n";
+
+        const double pixelSize = PointsToPixels(control.font.pointSize);
+        const layout::Rect& r = control.rect;
+        std::string geometry = std::string("#").append(control.name) +
+                               "{left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
+                               ";width:" + WindowLength(r.width) +
+                               ";height:" + WindowLength(r.height);
+        if (OnBanner(control)) {
+            // The year's one line is its label's height: the face's normal line
+            // would overflow the label by a few pixels, though the digits fit.
+            css += geometry + ";font-size:" + WindowLength(pixelSize) +
+                   ";line-height:" + WindowLength(r.height) + "}\n";
+            continue;
+        }
+        desktop += geometry + "}\n" + selector + "{font-size:" + WindowLength(pixelSize);
+        if (control.kind == Kind::Button) {
+            desktop += ";padding:0 " + WindowLength(kButtonPadding) +
+                       ";border-width:" + WindowLength(kButtonBorder);
+        }
+        desktop += "}\n";
+        touch += selector + "{font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px}\n";
     }
-    return css;
+    return css + "@media " + DesktopMedia() + "{\n" + desktop + "}\n@media " + HandMedia() + "{\n" +
+           touch + "}\n";
 }
 
-std::string IndexHtml() {
-    const std::string caption = Text(window::kCaption);
-    std::string html =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
-        "<title>" + caption + "</title>\n" +
-        "<meta name=\"description\"" + Attribute("content", kDescription) + ">\n" +
-        "<meta name=\"theme-color\" content=\"" + Rgb(layout::kPanelColour) + "\">\n" +
-        "<link rel=\"icon\" type=\"image/png\" sizes=\"32x32\" href=\"icons/flag-32.png\">\n"
-        "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n"
-        "<link rel=\"stylesheet\" href=\"quindor.css\">\n<style>\n" + GeometryCss() + "</style>\n" +
-        "<link rel=\"stylesheet\" href=\"fonts.css\">\n";
+std::string IndexHtml(std::string_view pageTemplate) {
+    std::string fontPreloads;
     // What the page draws at start, fetched at once beside the module.
     for (const WebFace& face : {kSans, kSansBold, kDialog}) {
-        html += "<link rel=\"preload\"" + Attribute("href", FontFile(face)) +
-                " as=\"font\" type=\"font/woff2\" crossorigin>\n";
+        fontPreloads += "<link rel=\"preload\"" + Attribute("href", FontFile(face)) +
+                        " as=\"font\" type=\"font/woff2\" crossorigin>\n";
     }
-    html +=
-        "<link rel=\"preload\" href=\"quindor.wasm\" as=\"fetch\" type=\"application/wasm\" "
-        "crossorigin>\n"
-        "<script type=\"module\" src=\"quindor.js\"></script>\n</head>\n<body>\n<main>\n"
-        "<div" + Attribute("id", layout::kWindowName) + " class=\"window\">\n";
-    AppendChildren(html, layout::kWindowName);
-    html += "</div>\n<div" + Attribute("id", page::kEnded) + " class=\"ended\" hidden><h1" +
-            Attribute("id", page::kEndedText) + ">" + Text(kEndedText) + "</h1><button" +
-            Attribute("id", page::kNewGame) + " type=\"button\">" + Text(kNewGameCaption) +
-            "</button></div>\n" + "<div" + Attribute("id", page::kNews) +
-            " class=\"hidden\" aria-live=\"polite\"></div>\n";
-    html += Dialog(page::kReminderDialog, page::kReminderTitle, ChoiceReminderTitle(),
-                   page::kReminderText, ChoiceReminderText(), Icon::None, {{"ok", kOkCaption}});
-    html += Dialog(page::kWinDialog, page::kWinTitle, WinMessageTitle(), page::kWinText, "",
-                   Icon::Information, {{"yes", kYesCaption}, {"no", kNoCaption}});
-    // Until the game reports its own error, the box tells of a game that could not load.
-    html += Dialog(page::kFatalDialog, page::kFatalTitle, window::kFatalTitle, page::kFatalText,
-                   std::string(window::kFatalIntro) + "\n\n" + kLoadFailedText, Icon::Error,
-                   {{"ok", kOkCaption}});
-    html += "<noscript><p class=\"noscript\">" + Text(kNoScriptText) + "</p></noscript>\n";
-    html += "</main>\n</body>\n</html>\n";
-    return html;
+    std::string controls;
+    AppendChildren(controls, layout::kWindowName);
+    // Until the game reports its own error, the fatal box tells of a game that could not load.
+    return Fill(pageTemplate, {{"caption", Text(window::kCaption)},
+                               {"description", Text(kDescription)},
+                               {"panelColour", Rgb(layout::kPanelColour)},
+                               {"layoutCss", LayoutCss()},
+                               {"fontPreloads", fontPreloads},
+                               {"windowName", Text(layout::kWindowName)},
+                               {"windowControls", controls},
+                               {"endedText", Text(kEndedText)},
+                               {"newGameCaption", Text(kNewGameCaption)},
+                               {"reminderTitle", Text(ChoiceReminderTitle())},
+                               {"reminderText", Text(ChoiceReminderText())},
+                               {"okCaption", Text(kOkCaption)},
+                               {"winTitle", Text(WinMessageTitle())},
+                               {"yesCaption", Text(kYesCaption)},
+                               {"noCaption", Text(kNoCaption)},
+                               {"fatalTitle", Text(window::kFatalTitle)},
+                               {"loadFailedText",
+                                Text(std::string(window::kFatalIntro) + "\n\n" + kLoadFailedText)},
+                               {"noScriptText", Text(kNoScriptText)}});
+}
+
+std::string WithoutComments(std::string_view css) {
+    std::string code;
+    for (std::size_t open = css.find("/*"); open != std::string_view::npos; open = css.find("/*")) {
+        const std::size_t close = css.find("*/", open + 2);
+        if (close == std::string_view::npos) {
+            throw std::invalid_argument("a style sheet's comment is never closed");
+        }
+        code.append(css.substr(0, open));
+        css.remove_prefix(close + 2);
+    }
+    code.append(css);
+    // What the comments leave: lines of nothing but blanks.
+    std::string lines;
+    std::size_t start = 0;
+    while (start < code.size()) {
+        const std::size_t end = std::min(code.find('\n', start), code.size());
+        const std::string_view line = std::string_view(code).substr(start, end - start);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) {
+            lines.append(line).append("\n");
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string StyleSheet(std::string_view styleTemplate) {
+    // The template's comments are for its readers, not for every visitor's download.
+    return Fill(WithoutComments(styleTemplate),
+                {{"windowWidth", std::to_string(layout::kClientSize.width)},
+                 {"handMedia", HandMedia()},
+                 {"textSize", Number(kHandTextPixels) + "px"},
+                 {"targetSize", Number(kHandTargetPixels) + "px"}});
+}
+
+std::string Fill(std::string_view pageTemplate,
+                 const std::map<std::string_view, std::string>& values) {
+    constexpr std::string_view kOpen = "{{";
+    constexpr std::string_view kClose = "}}";
+    std::set<std::string_view> unused;
+    for (const auto& [name, value] : values) {
+        unused.insert(name);
+    }
+    std::string filled;
+    std::size_t at = 0;
+    for (std::size_t open = pageTemplate.find(kOpen); open != std::string_view::npos;
+         open = pageTemplate.find(kOpen, at)) {
+        const std::size_t close = pageTemplate.find(kClose, open);
+        if (close == std::string_view::npos) {
+            throw std::invalid_argument("a template's \"{{\" is never closed");
+        }
+        const std::string_view name =
+            pageTemplate.substr(open + kOpen.size(), close - open - kOpen.size());
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            throw std::invalid_argument("a template names a value nobody gives: " +
+                                        std::string(name));
+        }
+        unused.erase(name);
+        filled.append(pageTemplate.substr(at, open - at)).append(value->second);
+        at = close + kClose.size();
+    }
+    if (!unused.empty()) {
+        throw std::invalid_argument("a template leaves out the value " +
+                                    std::string(*unused.begin()));
+    }
+    return filled.append(pageTemplate.substr(at));
 }
 
 std::string Manifest() {
@@ -513,16 +605,18 @@ std::string Manifest() {
         const std::string file = "icons/flag-maskable-" + std::to_string(size) + ".png";
         const std::string sizes = std::to_string(size) + "x" + std::to_string(size);
         for (const std::string_view purpose : {"any", "maskable"}) {
-            icons += std::string(icons.empty() ? "\n    " : ",\n    ") + "{\"src\": " +
-                     JsonString(file) + ", \"sizes\": " + JsonString(sizes) +
+            icons += std::string(icons.empty() ? "\n    " : ",\n    ") +
+                     "{\"src\": " + JsonString(file) + ", \"sizes\": " + JsonString(sizes) +
                      ", \"type\": \"image/png\", \"purpose\": " + JsonString(purpose) + "}";
         }
     }
-    return "{\n  \"name\": " + JsonString(window::kCaption) + ",\n  \"short_name\": " +
-           JsonString(kShortName) + ",\n  \"description\": " + JsonString(kDescription) +
+    return "{\n  \"name\": " + JsonString(window::kCaption) +
+           ",\n  \"short_name\": " + JsonString(kShortName) +
+           ",\n  \"description\": " + JsonString(kDescription) +
            ",\n  \"lang\": \"en\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n"
-           "  \"display\": \"standalone\",\n  \"background_color\": " + background +
-           ",\n  \"theme_color\": " + background + ",\n  \"icons\": [" + icons + "\n  ]\n}\n";
+           "  \"display\": \"standalone\",\n  \"background_color\": " +
+           background + ",\n  \"theme_color\": " + background + ",\n  \"icons\": [" + icons +
+           "\n  ]\n}\n";
 }
 
 std::string FontsJson() {
@@ -550,15 +644,17 @@ std::string FontsJson() {
     std::string json = "{\"faces\": [";
     bool firstFace = true;
     for (const WebFace& face : kFaces) {
-        json += std::string(firstFace ? "\n  " : ",\n  ") + "{\"family\": " + JsonString(face.family) +
+        json += std::string(firstFace ? "\n  " : ",\n  ") +
+                "{\"family\": " + JsonString(face.family) +
                 ", \"weight\": " + std::to_string(face.weight) +
                 ", \"source\": " + JsonString(face.source) +
                 ", \"file\": " + JsonString(FontFile(face)) +
                 ", \"text\": " + JsonString(Utf8(charactersOf(face))) + "}";
         firstFace = false;
     }
-    json += "\n ],\n \"smallestPixelSize\": " +
-            Number(PointsToPixels(layout::kSmallestPointSize)) + ",\n \"fits\": [";
+    json += "\n ],\n \"desktopMedia\": " + JsonString(DesktopMedia()) +
+            ",\n \"smallestPixelSize\": " + Number(PointsToPixels(layout::kSmallestPointSize)) +
+            ",\n \"fits\": [";
     bool first = true;
     for (const Control& control : layout::kControls) {
         if (control.kind == Kind::AgeList || control.kind == Kind::Frame) {

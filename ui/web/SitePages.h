@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,9 +8,10 @@
 #include "WindowLayout.h"
 
 // The web page's static files made from the layout table and the texts: the
-// page itself, which shows the whole window before any script runs, the table
-// as JSON for the page's tests, the web app manifest, and what the font step
-// needs to subset and fit the page's fonts.
+// page itself, which shows the whole window before any script runs, and its
+// style sheet, both filled in from templates (ui/web/*.in); the table as JSON
+// for the page's tests; the web app manifest; and what the font step needs to
+// subset and fit the page's fonts.
 namespace quindor::web::site {
 
 // Text for HTML content and attribute values in double quotes.
@@ -44,9 +46,25 @@ std::vector<const layout::Control*> ChildrenInReadingOrder(std::string_view cont
 // The room a control's text has across, in pixels: a button's less its sides.
 double TextRoom(const layout::Control& control);
 
+// The media queries of the page's two layouts: the window as the table draws
+// it, and the same controls laid out for a hand where the primary pointer is
+// a finger or the screen is narrower than the window.
+std::string DesktopMedia();
+std::string HandMedia();
+
+// A template with every "{{name}}" replaced by the value of that name.
+// Throws std::invalid_argument when the template names a value not given, or
+// leaves out one that is: a page that lost a text or got a stray one.
+std::string Fill(std::string_view pageTemplate,
+                 const std::map<std::string_view, std::string>& values);
+
 std::string LayoutJson();
-std::string GeometryCss();
-std::string IndexHtml();
+// Every control's font and colour, and its place in each layout.
+std::string LayoutCss();
+std::string IndexHtml(std::string_view pageTemplate);
+std::string StyleSheet(std::string_view styleTemplate);
+// CSS without its comments and the blank lines they leave.
+std::string WithoutComments(std::string_view css);
 std::string Manifest();
 std::string FontsJson();
 

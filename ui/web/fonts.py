@@ -3,7 +3,8 @@
 page shows in it, renamed (the fonts' licences reserve their names for the
 unmodified fonts) and saved as WOFF2, and fonts.css, which declares them and
 gives a control whose widest text would not fit at its table size the size
-that fits, as the desktop windows do, never below the smallest size.
+that fits, as the desktop windows do, never below the smallest size (in the
+desktop layout only: laid out for a hand, texts wrap).
 
 Usage: fonts.py FONTS_JSON SITE_DIR KEY=FONT_FILE...
 """
@@ -71,6 +72,7 @@ def main(argv):
             'src:url(%s) format("woff2")}' % (face["family"], face["weight"], face["file"]))
 
     smallest = request["smallestPixelSize"]
+    fitted_sizes = []
     fonts = {}
     for fit in request["fits"]:
         key = fit["source"]
@@ -87,7 +89,9 @@ def main(argv):
         fitted = int(fitted * 100) / 100
         print("fonts.py: %s at %.2f px instead of %.2f px to fit %.0f px"
               % (fit["id"], fitted, size, fit["room"]))
-        css.append("#%s{font-size:calc(%s*var(--u))}" % (fit["id"], fitted))
+        fitted_sizes.append("#%s{font-size:calc(%s*var(--u))}" % (fit["id"], fitted))
+    if fitted_sizes:
+        css.append("@media %s{\n%s\n}" % (request["desktopMedia"], "\n".join(fitted_sizes)))
 
     (site / "fonts.css").write_text("\n".join(css) + "\n", encoding="utf-8")
 

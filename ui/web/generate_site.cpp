@@ -1,17 +1,30 @@
-// Writes the web page's generated files: index.html and manifest.webmanifest
-// into the site folder, the layout table as JSON for the page's tests, and
-// what the font step needs.
-// Usage: quindor_site_generator SITE_DIR LAYOUT_JSON FONTS_JSON
+// Writes the web page's generated files: index.html and quindor.css, filled
+// in from their templates in TEMPLATE_DIR, and manifest.webmanifest into the
+// site folder; the layout table as JSON for the page's tests; and what the
+// font step needs.
+// Usage: quindor_site_generator TEMPLATE_DIR SITE_DIR LAYOUT_JSON FONTS_JSON
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "SitePages.h"
 
 namespace {
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return content.str();
+}
 
 bool Write(const std::filesystem::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -25,17 +38,22 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
 }
 
 int Generate(std::span<char*> args) {
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: quindor_site_generator SITE_DIR LAYOUT_JSON FONTS_JSON\n");
+    if (args.size() != 5) {
+        std::fprintf(
+            stderr, "usage: quindor_site_generator TEMPLATE_DIR SITE_DIR LAYOUT_JSON FONTS_JSON\n");
         return 2;
     }
     namespace site = quindor::web::site;
-    const std::filesystem::path siteDir = args[1];
+    const std::filesystem::path templates = args[1];
+    const std::filesystem::path siteDir = args[2];
     std::error_code error;
     std::filesystem::create_directories(siteDir, error);
-    const bool written = Write(siteDir / "index.html", site::IndexHtml()) &&
+    const std::string page = site::IndexHtml(Read(templates / "index.html.in"));
+    const std::string style = site::StyleSheet(Read(templates / "quindor.css.in"));
+    const bool written = Write(siteDir / "index.html", page) &&
+                         Write(siteDir / "quindor.css", style) &&
                          Write(siteDir / "manifest.webmanifest", site::Manifest()) &&
-                         Write(args[2], site::LayoutJson()) && Write(args[3], site::FontsJson());
+                         Write(args[3], site::LayoutJson()) && Write(args[4], site::FontsJson());
     return written ? 0 : 1;
 }
 

@@ -1,66 +1,116 @@
-// axe-core's rules, best practices included, over the page in each of its
-// states: at the start, with the reminder open, in a game, with the win
-// dialog open, and once the game has ended. Any violation fails the test and
-// is printed in full.
+// axe-core's rules over the page in each of its states: at the start, with
+// the reminder open, in a game, after a lost year, with the win dialog open,
+// and once the game has ended; on a desktop driven with the mouse and on a
+// phone (Chromium's mobile emulation) driven with taps. The rules: axe's
+// default set, best practices included, and besides every rule of WCAG 2.0,
+// 2.1 and 2.2 at levels A and AA, also those axe leaves off by default (such
+// as target-size). Any violation fails the test and is printed in full.
 import { createRequire } from 'node:module';
 import {
-    clickDialogButton, checkEnded, fail, launchChromium, log, openGame, playUntilWin, poll, runGroup,
-    snapshot, startGameByMouse, waitForYear, withBrowser,
+    check, checkEnded, dialogButton, fail, kDesktopViewport, launchChromium, log, openGame, poll,
+    runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
 } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = require.resolve('axe-core/axe.min.js');
 
-async function audit(page, what) {
+// The WCAG levels every state must meet, as axe-core tags its rules. Rules
+// axe marks experimental or deprecated stay out, as its own choice by tags
+// leaves them out.
+const kWcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+const kLeftOut = ['experimental', 'deprecated'];
+
+const kDevices = [
+    { name: 'desktop', viewport: kDesktopViewport, touch: false },
+    { name: 'phone', viewport: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, touch: true },
+];
+
+async function audit(page, device, state) {
     if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
         await page.addScriptTag({ path: axeSource });
     }
-    const result = await page.evaluate(async () => {
-        const found = await window.axe.run(document, { resultTypes: ['violations'] });
+    const result = await page.evaluate(async (wcagTags, leftOut) => {
+        const wcagRules = window.axe.getRules(wcagTags)
+            .filter((rule) => !rule.tags.some((tag) => leftOut.includes(tag))).map((rule) => rule.ruleId);
+        const found = await window.axe.run(document, {
+            resultTypes: ['violations'],
+            rules: Object.fromEntries(wcagRules.map((id) => [id, { enabled: true }])),
+        });
+        const ran = new Set([...found.violations, ...found.passes, ...found.incomplete, ...found.inapplicable]
+            .map((rule) => rule.id));
         return {
             version: found.testEngine.version,
+            ran: ran.size,
+            wcagNotRun: wcagRules.filter((id) => !ran.has(id)),
             violations: found.violations.map((v) => ({
                 id: v.id, impact: v.impact, tags: v.tags, help: v.help, helpUrl: v.helpUrl,
                 nodes: v.nodes.map((n) => ({ target: n.target, html: n.html, failureSummary: n.failureSummary })),
             })),
         };
-    });
-    log(`axe-core ${result.version}, ${what}: ${result.violations.length} violation(s)` +
+    }, kWcagTags, kLeftOut);
+    check(result.wcagNotRun.length === 0,
+        `${device.name}, ${state}: axe-core did not run the WCAG rules ${result.wcagNotRun.join(', ')}`);
+    log(`axe-core ${result.version}, ${device.name}, ${state}: ${result.ran} rules, ` +
+        `${result.violations.length} violation(s)` +
         (result.violations.length ? `: ${result.violations.map((v) => v.id).join(', ')}` : ''));
-    return result.violations.map((violation) => ({ state: what, ...violation }));
+    return result.violations.map((violation) => ({ device: device.name, state, ...violation }));
+}
+
+// Presses a control as the device's user does: a click, or a tap.
+async function press(page, device, target) {
+    const handle = typeof target === 'string' ? await page.$(target) : target;
+    check(handle, `${device.name}: no control ${target} to press`);
+    await (device.touch ? handle.tap() : handle.click());
+}
+
+// Walks through the page's states on one device, auditing each.
+async function auditStates(browser, server, device) {
+    const violations = [];
+    const page = await browser.newPage();
+    // axe is added as a script of the page, whatever its content policy.
+    await page.setBypassCSP(true);
+    await openGame(browser, server.url, { page, viewport: device.viewport });
+    violations.push(...await audit(page, device, 'at the start'));
+
+    await press(page, device, '#ageCommand');
+    await poll(page, () => document.getElementById('reminderDialog').open, null, 'the reminder');
+    violations.push(...await audit(page, device, 'with the reminder open'));
+    await press(page, device, await dialogButton(page, 'reminderDialog', 'OK'));
+    await poll(page, () => !document.getElementById('reminderDialog').open, null, 'the reminder to close');
+
+    // The age is chosen as a script would on both: a list is not tapped.
+    await page.select('#ageCombo', '33');
+    await press(page, device, '#ageCommand');
+    await waitForNewGame(page, 33);
+    violations.push(...await audit(page, device, 'in a new game'));
+    // Played a year at a time, each pressed, until a year is won (about
+    // one in 130); the state after the first lost year is audited.
+    for (let played = 0; ; played++) {
+        check(played < 3000, `${device.name}: no year was won in 3000 years (about 1 in 130 is won)`);
+        const before = await snapshot(page);
+        await press(page, device, '#play');
+        const { won } = await waitForYear(page, before);
+        if (won) {
+            log(`${device.name}: a year won after ${played + 1} played`);
+            break;
+        }
+        if (played === 0) {
+            violations.push(...await audit(page, device, 'after a lost year'));
+        }
+    }
+    violations.push(...await audit(page, device, 'with the win dialog open'));
+    await press(page, device, await dialogButton(page, 'winDialog', 'No'));
+    await checkEnded(page);
+    violations.push(...await audit(page, device, 'after the game ended'));
+    await page.close();
+    return violations;
 }
 
 runGroup('WebAccessibility', async ({ server }) => {
     const violations = [];
-    await withBrowser(launchChromium, async (browser) => {
-        const page = await browser.newPage();
-        // axe is added as a script of the page, whatever its content policy.
-        await page.setBypassCSP(true);
-        await openGame(browser, server.url, { page });
-        violations.push(...await audit(page, 'at the start'));
-
-        await page.click('#ageCommand');
-        await poll(page, () => document.getElementById('reminderDialog').open, null, 'the reminder');
-        violations.push(...await audit(page, 'with the reminder open'));
-        await clickDialogButton(page, 'reminderDialog', 'OK');
-        await poll(page, () => !document.getElementById('reminderDialog').open, null, 'the reminder to close');
-
-        await startGameByMouse(page, 33);
-        violations.push(...await audit(page, 'in a new game'));
-        const before = await snapshot(page);
-        await page.click('#play');
-        const { won } = await waitForYear(page, before);
-        if (!won) {
-            violations.push(...await audit(page, 'after a lost year'));
-        }
-        if (!won) {
-            await playUntilWin(page);
-        }
-        violations.push(...await audit(page, 'with the win dialog open'));
-        await clickDialogButton(page, 'winDialog', 'No');
-        await checkEnded(page);
-        violations.push(...await audit(page, 'after the game ended'));
-    });
+    for (const device of kDevices) {
+        violations.push(...await withBrowser(launchChromium, (browser) => auditStates(browser, server, device)));
+    }
     if (violations.length) {
         fail(`axe-core found ${violations.length} violation(s):\n${JSON.stringify(violations, null, 2)}`);
     }

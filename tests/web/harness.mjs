@@ -621,14 +621,44 @@ export async function centre(page, selector) {
     return box;
 }
 
-// Clicks, with the mouse, the button whose text is `label` in a dialog.
-export async function clickDialogButton(page, dialogId, label) {
+// The button whose text is `label` in a dialog.
+export async function dialogButton(page, dialogId, label) {
     const buttons = await page.$$(`#${dialogId} button`);
     for (const button of buttons) {
         if ((await button.evaluate((b) => b.innerText.trim())) === label) {
-            await button.click();
-            return;
+            return button;
         }
     }
     fail(`the dialog ${dialogId} has no button ${label}`);
+    return null;
+}
+
+// Clicks, with the mouse, the button whose text is `label` in a dialog.
+export async function clickDialogButton(page, dialogId, label) {
+    await (await dialogButton(page, dialogId, label)).click();
+}
+
+// ------------------------------------------------------------- Lighthouse
+
+// Lighthouse's result (its JSON report as an object) for `url`, in its default
+// mode: a mid-range phone's screen and touch, a slow 4G network and a slower
+// CPU, the last two simulated. It runs in a fresh Chromium of launchChromium's
+// (headless, the same flags), in a tab of its own. `categories` are the ids
+// of the categories to score.
+export async function lighthouseResult(url, categories) {
+    const { default: lighthouse } = await import('lighthouse');
+    return withBrowser(launchChromium, async (browser) => {
+        const endpoint = new URL(browser.wsEndpoint());
+        const run = await lighthouse(url, {
+            hostname: endpoint.hostname,
+            port: Number(endpoint.port),
+            onlyCategories: categories,
+            logLevel: 'error',
+        });
+        check(run && run.lhr, `Lighthouse gave no result for ${url}`);
+        const { lhr } = run;
+        check(!lhr.runtimeError, `Lighthouse could not audit ${url}: ` +
+            `${lhr.runtimeError && `${lhr.runtimeError.code}: ${lhr.runtimeError.message}`}`);
+        return lhr;
+    });
 }

@@ -1,12 +1,14 @@
 // A static file server for the web edition's tests and bench: serves one
 // folder on a loopback port the system picks, with the types browsers insist
-// on (application/wasm for the module, the manifest's own type). It can be
-// stopped at any moment, open connections included, to prove the page works
-// offline. Run alone: node serve.mjs FOLDER [PORT] prints the address.
+// on (application/wasm for the module, the manifest's own type), and on
+// request gzipped as web hosts serve text and the module. It can be stopped at
+// any moment, open connections included, to prove the page works offline.
+// Run alone: node serve.mjs FOLDER [PORT] prints the address.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 
 const kTypes = new Map([
     ['.html', 'text/html; charset=utf-8'],
@@ -31,6 +33,10 @@ export function contentType(file) {
     return kTypes.get(path.extname(file).toLowerCase()) ?? 'application/octet-stream';
 }
 
+// The types a web host gzips: text, JSON, SVG and the module; not pictures
+// or fonts, which are compressed already.
+const compressible = (type) => /^(text\/|application\/(json|manifest\+json|wasm)|image\/svg\+xml)/.test(type);
+
 // The file a request path names inside root, or null when it names none or
 // would leave root (.. segments, encoded or not, and NUL bytes are refused).
 function resolveInside(root, urlPath) {
@@ -54,20 +60,28 @@ function resolveInside(root, urlPath) {
 }
 
 // Starts serving `folder`. Resolves to {url, port, log, stop}: url ends with
-// '/'; log lists every answered request as {path, status, bytes}; stop()
-// closes the listener and every open connection at once.
-export function serve(folder, { port = 0 } = {}) {
+// '/'; log lists every answered request as {path, status, bytes} (the bytes
+// sent); stop() closes the listener and every open connection at once. With
+// `gzip`, what a web host would compress goes gzipped to a client that takes
+// it; without, every file goes as it is on disk.
+export function serve(folder, { port = 0, gzip = false } = {}) {
     const root = fs.realpathSync(path.resolve(folder));
     const log = [];
     const sockets = new Set();
     const server = http.createServer((request, response) => {
         const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
-        const answer = (status, body, type) => {
-            response.writeHead(status, {
-                'Content-Type': type,
-                'Content-Length': body.length,
-                'Cache-Control': 'no-cache',
-            });
+        const answer = (status, content, type) => {
+            const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
+            let body = content;
+            if (gzip && compressible(type)) {
+                headers.Vary = 'Accept-Encoding';
+                if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+                    body = zlib.gzipSync(content);
+                    headers['Content-Encoding'] = 'gzip';
+                }
+            }
+            headers['Content-Length'] = body.length;
+            response.writeHead(status, headers);
             response.end(request.method === 'HEAD' ? undefined : body);
             log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length });
         };

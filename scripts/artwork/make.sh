@@ -1,8 +1,8 @@
 #!/bin/sh
 # Rebuilds the artwork generator in a scratch directory and regenerates assets/.
-# Needs Qt 6 Gui and Svg development files (Debian: qt6-base-dev, qt6-svg-dev) and cwebp
-# (Debian: webp). Only people redrawing the artwork run this, never CI, so
-# scripts/install-deps.sh lists neither qt6-svg-dev nor webp.
+# Needs Qt 6 Gui and Svg development files (Debian: qt6-base-dev, qt6-svg-dev), cwebp
+# (Debian: webp) and pngquant. Only people redrawing the artwork run this, never CI, so
+# scripts/install-deps.sh lists none of them.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,5 +17,11 @@ QT_QPA_PLATFORM=offscreen "$build/quindor-artwork" "$root/assets" "$build/master
 # The web page's banner as WebP, which browsers decode from a third of the
 # JPEG's bytes; made from the lossless masters, not from the JPEGs.
 for name in banner banner@2x; do
-    cwebp -quiet -q 80 -m 6 -metadata none "$build/masters/$name.png" -o "$root/assets/$name.webp"
+    cwebp -quiet -q 75 -m 6 -metadata none "$build/masters/$name.png" -o "$root/assets/$name.webp"
+done
+# The web app's install icons, which a phone fetches on its first visit, in a
+# palette of their own: a third of the bytes, and no colour a viewer can tell.
+for size in 192 512; do
+    pngquant --quality 85-98 --speed 1 --strip --force \
+        --output "$root/assets/icons/flag-maskable-$size.png" "$root/assets/icons/flag-maskable-$size.png"
 done

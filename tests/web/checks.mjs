@@ -233,12 +233,17 @@ function wholeTextFaults(control, m) {
     return faults;
 }
 
-// Puts into the labels the game fills the widest texts it can give them (an
-// eight-digit entrant count, the year 2088, age 100, $888888, the longest
-// status line), keeping the page's own markup, so that the next layout check
-// sees whether they fit.
-export async function showWidestTexts(page) {
-    await page.evaluate(() => {
+// The widest situation the game can show (an eight-digit entrant count, the
+// year 2088, age 100, $888888), and the narrowest (a game just started at 18).
+export const kWidestSituation = { entrants: 10000000, year: 2088, age: 100, spent: 888888 };
+export const kNarrowestSituation = { entrants: 5000001, year: 2026, age: 18, spent: 0 };
+
+// Puts into the labels the game fills the texts of `situation` (by default
+// the widest), the status line of a year lost in its year, and its year,
+// keeping the page's own markup, so that the next layout check sees whether
+// they fit.
+export async function showWidestTexts(page, situation = kWidestSituation) {
+    await page.evaluate(({ entrants, year, age, spent }) => {
         const rewrite = (id, change) => {
             const walker = document.createTreeWalker(document.getElementById(id), NodeFilter.SHOW_TEXT);
             const nodes = [];
@@ -248,14 +253,14 @@ export async function showWidestTexts(page) {
             nodes.forEach((node, i) => { node.data = change(node.data, i); });
         };
         rewrite('infoLabel', (text) => text
-            .replace(/currently \d+ participants/, 'currently 10000000 participants')
-            .replace(/year \d+/g, 'year 2088')
-            .replace(/be \d+ years/, 'be 100 years')
-            .replace(/\$\d+/, '$888888'));
+            .replace(/currently \d+ participants/, `currently ${entrants} participants`)
+            .replace(/year \d+/g, `year ${year}`)
+            .replace(/be \d+ years/, `be ${age} years`)
+            .replace(/\$\d+/, `$${spent}`));
         rewrite('statusLabel', (text, i) => (i === 0
-            ? 'Unfortunately you did not win the USA Green Card in the year 2088. Please try again.' : ''));
-        rewrite('currentYearLabel', (text, i) => (i === 0 ? '2088' : ''));
-    });
+            ? `Unfortunately you did not win the USA Green Card in the year ${year}. Please try again.` : ''));
+        rewrite('currentYearLabel', (text, i) => (i === 0 ? String(year) : ''));
+    }, situation);
 }
 
 // The age list: a native select of "18" ... "100" with nothing chosen.

@@ -21,6 +21,7 @@ const kTypes = new Map([
     ['.png', 'image/png'],
     ['.jpg', 'image/jpeg'],
     ['.jpeg', 'image/jpeg'],
+    ['.webp', 'image/webp'],
     ['.svg', 'image/svg+xml'],
     ['.ico', 'image/x-icon'],
     ['.cur', 'image/x-icon'],

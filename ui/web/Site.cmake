@@ -45,8 +45,9 @@ file(SIZE ${SITE_DIR}/${module_name} module_size)
 message(STATUS "quindor.wasm: ${module_size} bytes")
 
 # What a first visit loads, at most: at 1x with the JPEG banner (a browser that
-# takes no WebP), and on a phone at 3x with the @2x WebP banner (every phone
-# browser takes WebP).
+# takes no WebP) and the hand cursor; and on a phone at 3x with the @2x WebP
+# banner (every phone browser takes WebP) and the install icon, which a phone's
+# browser fetches to offer the game as an app.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
 set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})
@@ -65,4 +66,5 @@ function(check_first_visit what budget)
     endif()
 endfunction()
 check_first_visit("at 1x" ${BUDGET} ${page} banner.jpg hand-cursor.png)
-check_first_visit("on a phone at 3x" ${PHONE_BUDGET} ${page} banner@2x.webp hand-cursor@2x.png)
+check_first_visit("on a phone at 3x" ${PHONE_BUDGET} ${page} banner@2x.webp
+    icons/flag-maskable-192.png)

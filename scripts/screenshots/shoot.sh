@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the screenshot scripts: pictures of a rectangle of the X screen
 # taken only once it has stopped changing, so that no draw or box half painted
 # is taken. Source it; the caller defines fail MESSAGE and sets work (a
@@ -7,7 +8,7 @@
 #   shoot WxH+X+Y FILE    saves the rectangle as FILE once it has settled
 
 settle() {
-    local rectangle=$1 end=$((SECONDS + deadline_seconds)) previous= sum
+    local rectangle=$1 end=$((SECONDS + deadline_seconds)) previous='' sum
     while :; do
         /usr/bin/import -window root -crop "$rectangle" +repage "$work/shot.png"
         sum=$(/usr/bin/convert "$work/shot.png" rgb:- | md5sum)

@@ -38,6 +38,8 @@ test_packages=(
     orca at-spi2-core openbox dbus-daemon weston qt6-wayland
     # The web page's tests in real browsers, driven from Node.
     chromium firefox-esr nodejs
+    # The check of the Markdown files' links.
+    python3
 )
 # Debian's npm conflicts with a Node.js that bundles its own (NodeSource's): it
 # is wanted only where no npm command is there.

@@ -1,63 +1,87 @@
 #!/usr/bin/env bash
-# Plays the game briefly on a private Xvfb under several desktop set-ups and
-# saves what the player sees: the age panel, and the game panel after a few
-# years. For looking at the window, not a test.
-# Usage: scripts/screenshots.sh GAME OUTPUT_DIR
-# Needs Xvfb, xdotool and ImageMagick (installed by scripts/install-deps.sh test).
+# Makes every picture of the game that the README shows and the web app
+# manifest lists, from the real programs, into assets/screenshots/ (see
+# docs/screenshots.md), each a game started at 25 with three years played:
+#   linux.png       the Linux window (Qt, the ci build) under openbox on a
+#                   private Xvfb, with its title bar       (screenshots/linux.sh)
+#   linux-win.png   its win box over the window, once a year is won
+#   windows.png     quindor.exe (the windows build) under Wine in a virtual
+#                   desktop on a private Xvfb, at 96 dpi    (screenshots/windows.sh)
+#   web.png         the site (the web build) in headless Chromium: the window
+#                   on a desktop page                       (screenshots/web.mjs)
+#   web-narrow.png  the page on a phone, 360 x 640 CSS px at 2x: the README's
+#                   phone picture and the manifest's narrow screenshot
+#   web-wide.png    the manifest's wide screenshot, 1280 x 720 px
+# It first brings the builds it takes them from up to date (and configures a
+# missing build tree): with the builds current that costs seconds. Every
+# picture is cropped to its window (the phone's page: the whole screen) and
+# stored with at most 256 colours, undithered, without time stamps.
+#
+# Usage: scripts/screenshots.sh [linux|windows|web]...  those editions' pictures (all without one)
+#        scripts/screenshots.sh --look GAME OUTPUT_DIR   the Linux window on a light, a dark and a
+#                                                        scaled desktop, for looking at, not committed
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
-game=$(realpath "$1")
-out=$2
-mkdir -p "$out"
+if [[ ${1:-} == --look ]]; then
+    shift
+    exec scripts/screenshots/linux.sh --look "$@"
+fi
 
-display=:77
-Xvfb "$display" -nolisten tcp -screen 0 1600x1000x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-
-# name, then the environment of the run
-setups=(
-    "light-1x|"
-    "dark-1x|QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark"
-    "dark-2x|QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_SCALE_FACTOR=2"
-    "light-1.5x|QT_SCALE_FACTOR=1.5"
-    "light-2x|QT_SCALE_FACTOR=2"
-)
-
-for setup in "${setups[@]}"; do
-    name=${setup%%|*}
-    settings=${setup#*|}
-    # shellcheck disable=SC2086
-    env $settings "$game" >"$out/$name.log" 2>&1 &
-    pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quindor \(' | head -n 1)
-    sleep 0.7
-    /usr/bin/import -window "$window" "$out/$name-age.png"
-    xdotool windowfocus --sync "$window" key Down key Down key Tab key space
-    sleep 0.7
-    geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
-    scale=$(awk -v w="${geometry%x*}" 'BEGIN { printf "%.2f", w / 603 }')
-    play_x=$(awk -v s="$scale" 'BEGIN { printf "%d", 296 * s }')
-    play_y=$(awk -v s="$scale" 'BEGIN { printf "%d", 181 * s }')
-    for _ in 1 2 3; do
-        xdotool mousemove --window "$window" "$play_x" "$play_y" click 1
-        sleep 0.4
-        # A win asks whether to play again: answer Yes and go on.
-        box=$(xdotool search --onlyvisible --name '^Congratulations!$' 2>/dev/null | head -n 1) || true
-        if [[ -n $box ]]; then
-            /usr/bin/import -window "$box" "$out/$name-win.png"
-            xdotool windowfocus --sync "$box" key Return
-            sleep 0.3
-        fi
-    done
-    korval_x=$(awk -v s="$scale" 'BEGIN { printf "%d", 20 * s }')
-    korval_y=$(awk -v s="$scale" 'BEGIN { printf "%d", 253 * s }')
-    xdotool mousemove --window "$window" "$korval_x" "$korval_y"
-    sleep 0.4
-    /usr/bin/import -window "$window" "$out/$name-game.png"
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    echo "$name: $out/$name-age.png $out/$name-game.png (window $geometry)"
+editions=("$@")
+((${#editions[@]})) || editions=(linux windows web)
+for edition in "${editions[@]}"; do
+    [[ $edition == @(linux|windows|web) ]] || {
+        echo "usage: $0 [linux|windows|web]...   or   $0 --look GAME OUTPUT_DIR" >&2
+        exit 2
+    }
 done
+
+readonly pictures=assets/screenshots
+started=$SECONDS
+scripts/install-deps.sh test
+
+# Configures PRESET when its build tree is new, then builds the targets named
+# (all of the preset's when none).
+build() {
+    local preset=$1
+    shift
+    [[ -f build/$preset/CMakeCache.txt ]] || cmake --preset "$preset"
+    if (($#)); then
+        cmake --build --preset "$preset" --target "$@"
+    else
+        cmake --build --preset "$preset"
+    fi
+}
+
+raw=$(mktemp -d "${TMPDIR:-/tmp}/quindor-pictures.XXXXXX")
+trap 'rm -rf "$raw"' EXIT
+
+for edition in "${editions[@]}"; do
+    begun=$SECONDS
+    case $edition in
+        linux)
+            build ci quindor
+            scripts/screenshots/linux.sh build/ci/ui/qt/quindor "$raw"
+            ;;
+        windows)
+            build windows quindor quindor_probe
+            scripts/screenshots/windows.sh build/windows/ui/win32/quindor.exe \
+                build/windows/tests/win32/quindor_probe.exe "$raw"
+            ;;
+        web)
+            build web
+            node scripts/screenshots/web.mjs build/web/site "$raw"
+            ;;
+    esac
+    echo "screenshots: $edition done in $((SECONDS - begun)) s"
+done
+
+mkdir -p "$pictures"
+for shot in "$raw"/*.png; do
+    /usr/bin/convert "$shot" -strip +dither -colors 256 -define png:exclude-chunks=date,time \
+        -define png:compression-level=9 "PNG8:$pictures/${shot##*/}"
+    echo "$pictures/${shot##*/}: $(/usr/bin/identify -format '%w x %h px' "$pictures/${shot##*/}")," \
+        "$(stat -c %s "$pictures/${shot##*/}") bytes"
+done
+echo "screenshots: done in $((SECONDS - started)) s"

@@ -73,46 +73,15 @@ step "Xvfb answers on $DISPLAY"
 
 
 # --- the prefix: fonts, a virtual desktop, a recording browser, the dpi --------
+# shellcheck source=../../cmake/wine-desktop.sh
+source "$root/cmake/wine-desktop.sh"
 recorder=$WINEPREFIX/record-browser.sh
 opened=$WINEPREFIX/opened.txt
-settings() {
-    local dpi=$1
-    "$root/cmake/wine-fonts.sh" "$WINEPREFIX"
-    cat <<REG
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]
-"Desktop"="Default"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
-"Default"="1400x900"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]
-"Browsers"="$recorder"
-"Mailers"="$recorder"
-
-[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-"LogPixels"=dword:$(printf '%08x' "$dpi")
-REG
-}
-
-# Settings are read when the server starts: it is stopped after each change.
 use_dpi() {
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    if [[ ! -f $WINEPREFIX/.created ]]; then
-        step "creating the Wine prefix $WINEPREFIX (once per build tree)"
-        mkdir -p "$WINEPREFIX"
-        detached "$wineserver" -p
-        detached "$wine" wineboot --init
-        printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$opened" >"$recorder"
-        chmod +x "$recorder"
-        touch "$WINEPREFIX/.created"
-    fi
-    settings "$1" >"$WINEPREFIX/settings.reg"
-    detached "$wine" regedit "$WINEPREFIX/settings.reg"
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
-    detached "$wineserver" -p
+    mkdir -p "$WINEPREFIX"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$opened" >"$recorder"
+    chmod +x "$recorder"
+    wine_desktop "$1" "$recorder"
 }
 
 # --- reading the window ----------------------------------------------------------

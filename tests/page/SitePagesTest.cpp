@@ -328,8 +328,11 @@ TEST(Fonts, EachFaceHoldsEveryCharacterItsControlsShow) {
     EXPECT_NE(json.find("\"desktopMedia\": \"" + DesktopMedia() + "\""), std::string::npos);
 }
 
-TEST(Manifest, NamesTheGameAndOffersMaskableIconsOf192And512) {
-    const std::string manifest = Manifest();
+TEST(Manifest, NamesTheGameAndOffersMaskableIconsAndScreenshotsOfTheirTrueSizes) {
+    const PictureSize narrow{720, 1280};
+    const PictureSize wide{1280, 720};
+    const std::vector<PictureSize> sizes = {narrow, wide};
+    const std::string manifest = Manifest(sizes);
     EXPECT_NE(manifest.find("\"name\": \"Quindor (feel your real chance to win)\""),
               std::string::npos);
     for (const std::string size : {"192", "512"}) {
@@ -339,7 +342,28 @@ TEST(Manifest, NamesTheGameAndOffersMaskableIconsOf192And512) {
                   std::string::npos)
             << size;
     }
+    EXPECT_NE(manifest.find("{\"src\": \"screenshots/web-narrow.png\", \"sizes\": \"720x1280\", "
+                            "\"type\": \"image/png\", \"form_factor\": \"narrow\", \"label\": "),
+              std::string::npos);
+    EXPECT_NE(manifest.find("{\"src\": \"screenshots/web-wide.png\", \"sizes\": \"1280x720\", "
+                            "\"type\": \"image/png\", \"form_factor\": \"wide\", \"label\": "),
+              std::string::npos);
     EXPECT_NE(manifest.find("\"start_url\": \"./\""), std::string::npos);
+    EXPECT_THROW(Manifest(std::vector<PictureSize>{narrow}), std::invalid_argument);
+}
+
+TEST(PngSize, ReadsTheHeaderOfAPngAndNothingElse) {
+    const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    const auto png = [&header](std::string_view size) {
+        return header + std::string(size) + "\x08\x06";
+    };
+    EXPECT_EQ(PngSize(png(std::string_view("\0\0\x02\xd0\0\0\x05\0", 8))),
+              (PictureSize{720, 1280}));
+    EXPECT_EQ(PngSize(png(std::string_view("\0\0\0\x01\0\0\0\x01", 8))), (PictureSize{1, 1}));
+    EXPECT_EQ(PngSize(png(std::string_view("\0\0\0\0\0\0\0\x01", 8))), std::nullopt);    // no width
+    EXPECT_EQ(PngSize(png(std::string_view("\x80\0\0\0\0\0\0\x01", 8))), std::nullopt);  // absurd
+    EXPECT_EQ(PngSize(header), std::nullopt);  // cut short
+    EXPECT_EQ(PngSize("\xff\xd8\xff\xe0 a JPEG is no PNG at all....."), std::nullopt);
 }
 
 }  // namespace

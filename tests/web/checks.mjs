@@ -322,7 +322,7 @@ export async function checkLinks(page, layout) {
 }
 
 // Title, icon and manifest: the caption as title, the flag as icon, the
-// manifest's flag icons of 192 and 512 px, maskable.
+// manifest's flag icons of 192 and 512 px, maskable, and its screenshots.
 export async function checkHead(page, layout) {
     const head = await page.evaluate(async () => {
         const load = async (href) => {
@@ -350,6 +350,10 @@ export async function checkHead(page, layout) {
                 for (const entry of manifest.json.icons || []) {
                     manifest.icons.push({ ...entry, loaded: await load(new URL(entry.src, manifestLink.href).href) });
                 }
+                manifest.screenshots = [];
+                for (const entry of manifest.json.screenshots || []) {
+                    manifest.screenshots.push({ ...entry, loaded: await load(new URL(entry.src, manifestLink.href).href) });
+                }
             } catch (error) {
                 manifest.error = String(error);
             }
@@ -376,6 +380,19 @@ export async function checkHead(page, layout) {
         check(entry, `the manifest lists a maskable icon of ${side} x ${side}: ${JSON.stringify(head.manifest.icons)}`);
         checkEqual(entry.loaded.size, [side, side], `the ${side}-px manifest icon's picture size`);
     }
+    // Screenshots for the install dialog: one of a phone, one of a desktop,
+    // each the size it says, which browsers check before they show it.
+    for (const formFactor of ['narrow', 'wide']) {
+        const shot = head.manifest.screenshots.find((entry) => entry.form_factor === formFactor);
+        check(shot, `the manifest lists a ${formFactor} screenshot: ${JSON.stringify(head.manifest.json.screenshots)}`);
+        check(shot.loaded.status === 200 && Array.isArray(shot.loaded.size) && shot.type === shot.loaded.type,
+            `the ${formFactor} screenshot loads as its type says: ${JSON.stringify(shot)}`);
+        checkEqual(shot.loaded.size.join('x'), shot.sizes, `the ${formFactor} screenshot's picture size`);
+        check(shot.label && shot.label.trim(), `the ${formFactor} screenshot has a label`);
+        const [w, h] = shot.loaded.size;
+        check(formFactor === 'wide' ? w > h : h > w, `the ${formFactor} screenshot is ${w} x ${h}`);
+    }
     log(`manifest: ${head.manifest.json.name || head.manifest.json.short_name}, icons ` +
-        head.manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || 'any'}`).join(', '));
+        head.manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || 'any'}`).join(', ') +
+        `; screenshots ${head.manifest.screenshots.map((shot) => `${shot.form_factor} ${shot.sizes}`).join(', ')}`);
 }

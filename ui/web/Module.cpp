@@ -2,11 +2,11 @@
 // operations come in as imports ("quindor" module), the player's events go out
 // as exports. Strings cross as a pointer into the module's memory and a length
 // in bytes of UTF-8.
+#include <unistd.h>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unistd.h>
 
 #include "ClockSeededRandom.h"
 #include "WebGame.h"
@@ -16,8 +16,10 @@
 
 extern "C" {
 QUINDOR_IMPORT(set_text)
-void quindor_set_text(const char* id, std::size_t idLength, const char* text, std::size_t textLength);
-QUINDOR_IMPORT(set_hidden) void quindor_set_hidden(const char* id, std::size_t idLength, int hidden);
+void quindor_set_text(const char* id, std::size_t idLength, const char* text,
+                      std::size_t textLength);
+QUINDOR_IMPORT(set_hidden)
+void quindor_set_hidden(const char* id, std::size_t idLength, int hidden);
 QUINDOR_IMPORT(focus) void quindor_focus(const char* id, std::size_t idLength);
 QUINDOR_IMPORT(open_dialog) void quindor_open_dialog(const char* id, std::size_t idLength);
 QUINDOR_IMPORT(announce) void quindor_announce(const char* news, std::size_t newsLength);
@@ -49,8 +51,7 @@ public:
 
 // The browser's monotonic clock (WASI clock_time_get) in nanoseconds.
 std::uint64_t Ticks() {
-    return static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 // The generator starts from the browser's cryptographic randomness (WASI

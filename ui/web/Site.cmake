@@ -23,9 +23,11 @@ file(COPY_FILE ${web}/FONTS.txt ${SITE_DIR}/fonts/README.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${DEJAVU_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-DejaVu.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${LIBERATION_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-Liberation.txt ONLY_IF_DIFFERENT)
 
-# Every file of the site but the worker itself, in a fixed order.
+# Every file of the site but the worker itself, in a fixed order; the
+# screenshots only the install dialog shows, which is never offline, stay out.
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "^screenshots/")
 list(SORT files)
 set(digests "")
 set(listed "'./'")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -598,7 +599,37 @@ std::string Fill(std::string_view pageTemplate,
     return filled.append(pageTemplate.substr(at));
 }
 
-std::string Manifest() {
+const std::array<Screenshot, 2> kScreenshots = {{
+    {"web-narrow.png", "narrow", kNarrowScreenshotLabel},
+    {"web-wide.png", "wide", kWideScreenshotLabel},
+}};
+
+std::optional<PictureSize> PngSize(std::string_view bytes) {
+    // The signature, then the IHDR chunk: length, type, width and height big-endian.
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR") {
+        return std::nullopt;
+    }
+    const auto number = [bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+        }
+        return value;
+    };
+    const std::uint32_t width = number(16);
+    const std::uint32_t height = number(20);
+    constexpr std::uint32_t kLargest = 1U << 24;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest) {
+        return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string Manifest(std::span<const PictureSize> screenshotSizes) {
+    if (screenshotSizes.size() != kScreenshots.size()) {
+        throw std::invalid_argument("the manifest needs the size of each of its screenshots");
+    }
     const std::string background = "\"#f0f0f0\"";
     std::string icons;
     for (const int size : {192, 512}) {
@@ -610,13 +641,25 @@ std::string Manifest() {
                      ", \"type\": \"image/png\", \"purpose\": " + JsonString(purpose) + "}";
         }
     }
+    std::string screenshots;
+    for (std::size_t i = 0; i < kScreenshots.size(); ++i) {
+        const Screenshot& shot = kScreenshots.at(i);
+        const PictureSize& size = screenshotSizes[i];
+        screenshots +=
+            std::string(screenshots.empty() ? "\n    " : ",\n    ") + "{\"src\": " +
+            JsonString(std::string(kScreenshotFolder) + "/" + std::string(shot.file)) +
+            ", \"sizes\": " +
+            JsonString(std::to_string(size.width) + "x" + std::to_string(size.height)) +
+            ", \"type\": \"image/png\", \"form_factor\": " + JsonString(shot.formFactor) +
+            ", \"label\": " + JsonString(shot.label) + "}";
+    }
     return "{\n  \"name\": " + JsonString(window::kCaption) +
            ",\n  \"short_name\": " + JsonString(kShortName) +
            ",\n  \"description\": " + JsonString(kDescription) +
            ",\n  \"lang\": \"en\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n"
            "  \"display\": \"standalone\",\n  \"background_color\": " +
            background + ",\n  \"theme_color\": " + background + ",\n  \"icons\": [" + icons +
-           "\n  ]\n}\n";
+           "\n  ],\n  \"screenshots\": [" + screenshots + "\n  ]\n}\n";
 }
 
 std::string FontsJson() {

@@ -39,7 +39,9 @@ public:
         page_.Focus("play");
     }
 
-    void ShowYear(const std::string& year) override { page_.SetText("currentYearLabel", ForPage(year)); }
+    void ShowYear(const std::string& year) override {
+        page_.SetText("currentYearLabel", ForPage(year));
+    }
     void ShowSituation(const std::string& situation) override {
         page_.SetText("infoLabel", ForPage(situation));
     }

@@ -7,6 +7,11 @@ namespace quindor::web {
 inline constexpr char kShortName[] = "Quindor";
 inline constexpr char kDescription[] = "Feel your real chance in the USA Green Card lottery.";
 
+// What the install dialog's pictures of the game show.
+inline constexpr char kNarrowScreenshotLabel[] = "Quindor on a phone, three years into a game";
+inline constexpr char kWideScreenshotLabel[] =
+    "Quindor in a desktop browser, three years into a game";
+
 // Completes, with the year label, the heading the banner shows.
 inline constexpr char kHeadingLead[] = "USA Green Card lottery:";
 

@@ -1,16 +1,19 @@
 // Writes the web page's generated files: index.html and quindor.css, filled
-// in from their templates in TEMPLATE_DIR, and manifest.webmanifest into the
-// site folder; the layout table as JSON for the page's tests; and what the
-// font step needs.
-// Usage: quindor_site_generator TEMPLATE_DIR SITE_DIR LAYOUT_JSON FONTS_JSON
+// in from their templates in TEMPLATE_DIR, and manifest.webmanifest with the
+// screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
+// folder; the layout table as JSON for the page's tests; and what the font
+// step needs.
+// Usage: quindor_site_generator TEMPLATE_DIR ASSETS_DIR SITE_DIR LAYOUT_JSON FONTS_JSON
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "SitePages.h"
 
@@ -38,22 +41,36 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
 }
 
 int Generate(std::span<char*> args) {
-    if (args.size() != 5) {
-        std::fprintf(
-            stderr, "usage: quindor_site_generator TEMPLATE_DIR SITE_DIR LAYOUT_JSON FONTS_JSON\n");
+    if (args.size() != 6) {
+        std::fprintf(stderr,
+                     "usage: quindor_site_generator TEMPLATE_DIR ASSETS_DIR SITE_DIR "
+                     "LAYOUT_JSON FONTS_JSON\n");
         return 2;
     }
     namespace site = quindor::web::site;
     const std::filesystem::path templates = args[1];
-    const std::filesystem::path siteDir = args[2];
+    const std::filesystem::path assets = args[2];
+    const std::filesystem::path siteDir = args[3];
     std::error_code error;
-    std::filesystem::create_directories(siteDir, error);
+    std::filesystem::create_directories(siteDir / site::kScreenshotFolder, error);
+    std::vector<site::PictureSize> screenshotSizes;
+    bool written = true;
+    for (const site::Screenshot& shot : site::kScreenshots) {
+        const std::filesystem::path from = assets / site::kScreenshotFolder / shot.file;
+        const std::string picture = Read(from);
+        const std::optional<site::PictureSize> size = site::PngSize(picture);
+        if (!size) {
+            throw std::runtime_error(from.string() + " is no PNG picture");
+        }
+        screenshotSizes.push_back(*size);
+        written = written && Write(siteDir / site::kScreenshotFolder / shot.file, picture);
+    }
     const std::string page = site::IndexHtml(Read(templates / "index.html.in"));
     const std::string style = site::StyleSheet(Read(templates / "quindor.css.in"));
-    const bool written = Write(siteDir / "index.html", page) &&
-                         Write(siteDir / "quindor.css", style) &&
-                         Write(siteDir / "manifest.webmanifest", site::Manifest()) &&
-                         Write(args[3], site::LayoutJson()) && Write(args[4], site::FontsJson());
+    written = written && Write(siteDir / "index.html", page) &&
+              Write(siteDir / "quindor.css", style) &&
+              Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes)) &&
+              Write(args[4], site::LayoutJson()) && Write(args[5], site::FontsJson());
     return written ? 0 : 1;
 }
 

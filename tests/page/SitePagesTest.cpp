@@ -224,9 +224,9 @@ TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsGo) {
     EXPECT_FALSE(Contains(css, "\n\n"));
     EXPECT_TRUE(Contains(css, "--u: min(1px, 100vw / 603);"));
     EXPECT_TRUE(Contains(css, "@media (pointer: coarse), (max-width: 602.98px) {"));
-    EXPECT_TRUE(Contains(css, "min-height: 48px;"));
+    EXPECT_TRUE(Contains(css, "\nmin-height: 48px;"));
     EXPECT_TRUE(Contains(css, "font-size: 16px;"));
-    EXPECT_EQ(WithoutComments("a { b: c; } /* gone */\n/* a whole\n line */\n  \nd {}"),
+    EXPECT_EQ(WithoutComments("a { b: c; } /* gone */\n/* a whole\n line */\n  \n  d {}"),
               "a { b: c; } \nd {}\n");
     EXPECT_THROW(WithoutComments("a {} /* open"), std::invalid_argument);
 }

@@ -542,14 +542,15 @@ std::string WithoutComments(std::string_view css) {
         css.remove_prefix(close + 2);
     }
     code.append(css);
-    // What the comments leave: lines of nothing but blanks.
+    // What the comments leave, lines of nothing but blanks, goes too, and
+    // every line's indent.
     std::string lines;
     std::size_t start = 0;
     while (start < code.size()) {
         const std::size_t end = std::min(code.find('\n', start), code.size());
         const std::string_view line = std::string_view(code).substr(start, end - start);
-        if (line.find_first_not_of(" \t") != std::string_view::npos) {
-            lines.append(line).append("\n");
+        if (const std::size_t text = line.find_first_not_of(" \t"); text != std::string_view::npos) {
+            lines.append(line.substr(text)).append("\n");
         }
         start = end + 1;
     }

@@ -66,7 +66,7 @@ std::string LayoutJson();
 std::string LayoutCss();
 std::string IndexHtml(std::string_view pageTemplate);
 std::string StyleSheet(std::string_view styleTemplate);
-// CSS without its comments and the blank lines they leave.
+// CSS without its comments, blank lines and indents.
 std::string WithoutComments(std::string_view css);
 // The size of a picture, in pixels.
 struct PictureSize {

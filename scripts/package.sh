@@ -77,9 +77,11 @@ find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$portable" -type f | sort | zip -X -D -9 -q "../../package/$portable.zip" -@)
 
 # The web edition: the site folder zipped, entries in name order with the last
-# commit's time and fixed modes.
+# commit's time and fixed modes. Only the site is built: the web tests'
+# Node packages (the rest of the web build) come from the network and are no
+# part of it.
 cmake --preset web
-cmake --build --preset web
+cmake --build --preset web --target quindor_site
 python3 packaging/web/zip-site.py build/web/site "quindor-$version-web" \
     "build/package/quindor-$version-web.zip"
 

@@ -54,8 +54,10 @@ end_beside() {
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
 # servers and the screen reader; no test there judges time. The rest of the
-# Windows build (its tests and benchmarks, for the Windows steps) follows there.
-start_beside "packages build" bash -c 'scripts/package.sh && cmake --build --preset windows'
+# Windows build (its tests and benchmarks, for the Windows steps) and of the web
+# build (the web tests' Node packages, which the packages leave out) follow there.
+start_beside "packages build" bash -c \
+    'scripts/package.sh && cmake --build --preset windows && cmake --build --preset web'
 step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb

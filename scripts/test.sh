@@ -97,9 +97,11 @@ end_beside clang-tidy "web and Windows tests"
 # suppressed.
 step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
 
-# The packages once more, from a fresh clone in another folder: every artifact
-# must come out byte for byte as in build/package. That build runs beside the
-# sanitizer tests, which mostly wait for their X servers and the screen reader.
+# The packages once more, from the source archive unpacked in another folder and
+# built without git: every artifact must come out byte for byte as in
+# build/package, and the archive made again from its commit too. That build runs
+# beside the sanitizer tests, which mostly wait for their X servers and the
+# screen reader.
 start_beside "reproducible packages" tests/package/check-reproducible.sh
 step "asan tests" ctest --preset asan
 end_beside "reproducible packages" "asan tests"

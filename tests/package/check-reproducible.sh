@@ -67,11 +67,27 @@ conclude() {
     ((${#differing[@]} == 0)) || fail "${#differing[@]} artifact(s) differ: ${differing[*]}"
 }
 
+# The artifact names of a list but the source archive's: what a build from the
+# unpacked source archive makes.
+all_but_archive() { grep -v '\.tar\.gz$' || true; }
+
+# Checks that two builds made the same artifacts, or the same but for the source
+# archive (one built from the other's); prints the names both hold.
+common_artifacts() {
+    local listed=$1 other=$2
+    if [[ $listed != "$other" ]]; then
+        listed=$(all_but_archive <<<"$listed")
+        [[ $listed == "$(all_but_archive <<<"$other")" ]] || fail "the two builds made different artifacts:
+$(diff <(echo "$1") <(echo "$2"))"
+        step "one build made no source archive (outside a git checkout): the archive is not compared" >&2
+    fi
+    echo "$listed"
+}
+
 if [[ $# -eq 2 ]]; then
     listed=$(artifacts_of "$1")
     other=$(artifacts_of "$2")
-    [[ $listed == "$other" ]] || fail "the two builds made different artifacts:
-$(diff <(echo "$listed") <(echo "$other"))"
+    listed=$(common_artifacts "$listed" "$other")
     mapfile -t names <<<"$listed"
     compare "$1" "$2" "${names[@]}"
     conclude
@@ -86,18 +102,8 @@ first=$root/build/package
 work=$root/build/reproduce
 [[ -f $first/SHA256SUMS ]] || fail "no build in $first: run scripts/package.sh first"
 listed=$(artifacts_of "$first")
-mapfile -t names <<<"$listed"
-# The source archive, and the artifacts that its build must give.
-archive=
-built_names=()
-for name in "${names[@]}"; do
-    if [[ $name == *.tar.gz ]]; then
-        archive=$name
-    else
-        built_names+=("$name")
-    fi
-done
-[[ -n $archive ]] || fail "no source archive in $first: it was not built in a git checkout"
+archive=$(grep '\.tar\.gz$' <<<"$listed") ||
+    fail "no source archive in $first: it was not built in a git checkout"
 
 rm -rf "$work"
 mkdir -p "$work/archive"
@@ -175,10 +181,11 @@ fi
 
 second=$unpacked/build/package
 other=$(artifacts_of "$second")
-[[ $other == "$(printf '%s\n' "${built_names[@]}")" ]] ||
+[[ $other == "$(all_but_archive <<<"$listed")" ]] ||
     fail "the build from $sources made other artifacts than $first holds besides $archive:
-$(diff <(printf '%s\n' "${built_names[@]}") <(echo "$other"))"
-compare "$first" "$second" "${built_names[@]}"
+$(diff <(all_but_archive <<<"$listed") <(echo "$other"))"
+mapfile -t names <<<"$other"
+compare "$first" "$second" "${names[@]}"
 conclude
 rm -rf "$work"
 step "PASS: the source archive made again from $commit, and the packages built from $sources in another folder without git, are byte for byte those in $first"

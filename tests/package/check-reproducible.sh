@@ -17,7 +17,10 @@
 # Where an artifact differs, diffoscope shows where (without it, the first
 # differing bytes are listed); the unpacked archive then stays for a closer look.
 # Usage: check-reproducible.sh              build again, compare with build/package
-#        check-reproducible.sh DIR1 DIR2    compare two package folders only
+#        check-reproducible.sh DIR1 DIR2    compare two package folders only; when
+#                                           one was built from the unpacked source
+#                                           archive (no archive of its own), the
+#                                           other artifacts
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -15,9 +15,13 @@ web_packages=(
 )
 # CPack's Debian package: dpkg-shlibdeps (dpkg-dev) and file find the libraries.
 # The Windows cross build and its installer (CPack's NSIS generator runs makensis);
-# Info-ZIP's zip packs the portable zip; git gives the last commit's time and
-# the source archive (a fresh machine's checkout may come from elsewhere).
-package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip git)
+# Info-ZIP's zip packs the portable zip. In a git checkout git gives the last
+# commit's time and the source archive (a fresh machine's checkout may come from
+# elsewhere); a build from the unpacked source archive needs no git.
+package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip)
+if [[ -e $(dirname "$0")/../.git ]]; then
+    package_packages+=(git)
+fi
 test_packages=(
     # Test libraries, the window's end-to-end runs under Xvfb and their tools.
     googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev

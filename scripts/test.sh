@@ -54,8 +54,10 @@ end_beside() {
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
 # servers and the screen reader; no test there judges time. The rest of the
-# Windows build (its tests and benchmarks, for the Windows steps) follows there.
-start_beside "packages build" bash -c 'scripts/package.sh && cmake --build --preset windows'
+# Windows build (its tests and benchmarks, for the Windows steps) and of the web
+# build (the web tests' Node packages, which the packages leave out) follow there.
+start_beside "packages build" bash -c \
+    'scripts/package.sh && cmake --build --preset windows && cmake --build --preset web'
 step "ci tests" ctest --preset ci
 end_beside "packages build" "ci tests"
 step "Debian package check" tests/package/check-package.sh build/package/quindor_*_amd64.deb
@@ -95,9 +97,11 @@ end_beside clang-tidy "web and Windows tests"
 # suppressed.
 step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
 
-# The packages once more, from a fresh clone in another folder: every artifact
-# must come out byte for byte as in build/package. That build runs beside the
-# sanitizer tests, which mostly wait for their X servers and the screen reader.
+# The packages once more, from the source archive unpacked in another folder and
+# built without git: every artifact must come out byte for byte as in
+# build/package, and the archive made again from its commit too. That build runs
+# beside the sanitizer tests, which mostly wait for their X servers and the
+# screen reader.
 start_beside "reproducible packages" tests/package/check-reproducible.sh
 step "asan tests" ctest --preset asan
 end_beside "reproducible packages" "asan tests"

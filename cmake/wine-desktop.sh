@@ -2,8 +2,11 @@
 # Windows end-to-end test, the screenshots): a Wine prefix with the fonts the
 # game's window asks for (wine-fonts.sh) and a virtual desktop, one X window
 # of 1400 x 900 in which Wine draws every Windows window with its own title
-# bar. Source it after wine-common.sh, with WINEPREFIX, WINEARCH and DISPLAY
-# set, then call
+# bar. Source it after wine-common.sh, then call
+#   wine_desktop_prefix GAME NAME
+# which exports the Wine settings of a prefix NAME in the build tree that holds
+# the program GAME (false, having said why, when GAME lies in none), and, with
+# DISPLAY set,
 #   wine_desktop DPI [BROWSER]
 # which creates the prefix when it is new, sets the desktop, the screen's dpi
 # and, when given, the program that Wine hands web and mail addresses to, and
@@ -11,6 +14,22 @@
 # starts).
 
 wine_desktop_fonts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-fonts.sh
+
+wine_desktop_prefix() {
+    local game=$1 name=$2 build_dir
+    build_dir=$(dirname "$game")
+    until [[ -f $build_dir/CMakeCache.txt ]]; do
+        if [[ $build_dir == / || $build_dir == . ]]; then
+            echo "wine: $game is not in a build tree" >&2
+            return 1
+        fi
+        build_dir=$(dirname "$build_dir")
+    done
+    export WINEPREFIX=$build_dir/$name
+    export WINEARCH=win64 WINEDEBUG=-all
+    # No Windows menu entries or icons written into the user's desktop.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
 
 wine_desktop_settings() {
     local dpi=$1 browser=$2

@@ -30,14 +30,7 @@ source "$root/cmake/wine-desktop.sh"
 source "$root/scripts/screenshots/shoot.sh"
 [[ -n $wine ]] || { echo "screenshots: Wine is not installed (Debian package wine64)" >&2; exit 1; }
 
-build_dir=$(dirname "$game")
-until [[ -f $build_dir/CMakeCache.txt ]]; do
-    [[ $build_dir == / ]] && { echo "screenshots: $game is not in a build tree" >&2; exit 2; }
-    build_dir=$(dirname "$build_dir")
-done
-export WINEPREFIX=$build_dir/wine-screenshot-prefix
-export WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_desktop_prefix "$game" wine-screenshot-prefix || exit 2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-win-shots.XXXXXX")
 game_pid=

@@ -30,6 +30,8 @@ source "$root/tests/e2e/xvfb.sh"
 
 # shellcheck source=../../cmake/wine-common.sh
 source "$root/cmake/wine-common.sh"
+# shellcheck source=../../cmake/wine-desktop.sh
+source "$root/cmake/wine-desktop.sh"
 for tool in "$wine" Xvfb xdpyinfo xdotool /usr/bin/import /usr/bin/convert; do
     if [[ -z $tool ]] || ! command -v "$tool" >/dev/null; then
         echo "e2e: SKIP: ${tool:-wine64} is not installed (Debian packages wine64, xvfb, x11-utils, xdotool, imagemagick)" >&2
@@ -37,14 +39,7 @@ for tool in "$wine" Xvfb xdpyinfo xdotool /usr/bin/import /usr/bin/convert; do
     fi
 done
 # The prefix of this build tree's desktop runs, beside the headless one of wine-run.sh.
-build_dir=$(dirname "$game")
-until [[ -f $build_dir/CMakeCache.txt ]]; do
-    [[ $build_dir == / ]] && { echo "e2e: $game is not in a build tree" >&2; exit 2; }
-    build_dir=$(dirname "$build_dir")
-done
-export WINEPREFIX=$build_dir/wine-desktop-prefix
-export WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_desktop_prefix "$game" wine-desktop-prefix || exit 2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-win-e2e.XXXXXX")
 mkdir -p "$shots"
@@ -73,8 +68,6 @@ step "Xvfb answers on $DISPLAY"
 
 
 # --- the prefix: fonts, a virtual desktop, a recording browser, the dpi --------
-# shellcheck source=../../cmake/wine-desktop.sh
-source "$root/cmake/wine-desktop.sh"
 recorder=$WINEPREFIX/record-browser.sh
 opened=$WINEPREFIX/opened.txt
 use_dpi() {

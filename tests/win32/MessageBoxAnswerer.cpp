@@ -65,8 +65,8 @@ SeenBox Read(HWND box) {
 
 MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD deadlineMs)
     : answers_(std::move(answers)),
-      window_(CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              nullptr, nullptr)),
+      window_(CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                              nullptr)),
       deadline_(GetTickCount64() + deadlineMs) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, win32::IntegerFrom<LONG_PTR>(this));
     SetTimer(window_, kTimerId, kPollMs, &MessageBoxAnswerer::OnTimer);

@@ -66,11 +66,11 @@ step "Debian package check" tests/package/check-package.sh build/package/quindor
 # commands.
 step "windows configure" cmake --preset windows
 
-# Static analysis of core/ and ui/ (.clang-tidy) over the compile commands of the
-# ci build and of the Windows cross build, every warning an error. It needs
-# nothing but those (no build output), so it runs beside the web tests and the
-# Windows build and tests, which mostly wait for the browsers, Wine and the X
-# server.
+# Static analysis of core/ and ui/, and of the Windows build's tests/win32/ and
+# bench/windows/ (.clang-tidy), over the compile commands of the ci build and of
+# the Windows cross build, every warning an error. It needs nothing but those (no
+# build output), so it runs beside the web tests and the Windows build and tests,
+# which mostly wait for the browsers, Wine and the X server.
 start_beside clang-tidy scripts/tidy.sh build/ci build/windows
 
 # The web edition: the site (already built by the packages step, so this mostly

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Runs clang-tidy 14 with the checks of .clang-tidy over the sources of core/ and ui/
-# that a configured build compiles, every warning an error, two files at a time.
+# Runs clang-tidy 14 with the checks of .clang-tidy over the sources of core/ and ui/,
+# and of the Windows build's tests/win32/ and bench/windows/, that a configured build
+# compiles, every warning an error, two files at a time.
 # Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci; several are checked in turn)
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 (($# > 0)) || set -- build/ci
+# The folders whose sources are checked, as alternatives of an extended regex.
+# tests/win32/ and bench/windows/ are in only the Windows build.
+folders='core|ui|tests/win32|bench/windows'
 
 # Prints the extra clang-tidy arguments a build needs, one a line.
 # A native build needs none. A cross build (MinGW-w64 for the windows preset) is
@@ -49,15 +53,15 @@ check_build() {
         return 2
     fi
     # The project's own sources; moc and resource output live in the build directory.
-    mapfile -t files < <(sed -nE "s|^ *\"file\": \"(${source_dir}/(core\|ui)/[^\"]+\\.cpp)\",?\$|\\1|p" \
+    mapfile -t files < <(sed -nE "s#^ *\"file\": \"(${source_dir}/(${folders})/[^\"]+\\.cpp)\",?\$#\\1#p" \
         "$compile_commands" | sort -u)
     if ((${#files[@]} == 0)); then
-        echo "tidy: no sources of core/ or ui/ in $compile_commands" >&2
+        echo "tidy: no sources to check in $compile_commands" >&2
         return 1
     fi
     extra_text=$(cross_arguments "$build_dir")
     [[ -z $extra_text ]] || mapfile -t extra <<<"$extra_text"
-    echo "tidy: checking ${#files[@]} files of core/ and ui/ of $build_dir"
+    echo "tidy: checking ${#files[@]} files of $build_dir"
 
     # Each file's report is printed whole, so the two parallel runs do not interleave.
     # The file comes last: clang-tidy takes options and sources in any order.

@@ -12,11 +12,13 @@
 
 #include <string>
 
+#include "ApiConversions.h"
 #include "resource.h"
 
 namespace {
 
-HBITMAP banner = nullptr;
+using quindor::win32::IntegerFrom;
+using quindor::win32::PointerFrom;
 
 HBITMAP LoadBanner() {
     const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(QUINDOR_BANNER_ID), RT_RCDATA);
@@ -61,7 +63,7 @@ HWND Child(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, i
            int width, int height, HFONT font) {
     const HWND child = CreateWindowExW(0, kind, text, WS_CHILD | style, x, y, width, height,
                                        parent, nullptr, nullptr, nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(child, WM_SETFONT, IntegerFrom<WPARAM>(font), FALSE);
     return child;
 }
 
@@ -72,6 +74,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             const HDC dc = BeginPaint(window, &paint);
             FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
             const HDC source = CreateCompatibleDC(dc);
+            const auto banner = PointerFrom<HBITMAP>(GetWindowLongPtrW(window, GWLP_USERDATA));
             const HGDIOBJ previous = SelectObject(source, banner);
             BitBlt(dc, 0, 0, 720, 85, source, 0, 0, SRCCOPY);
             SelectObject(source, previous);
@@ -80,8 +83,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_CTLCOLORSTATIC:
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+            SetBkMode(PointerFrom<HDC>(wParam), TRANSPARENT);
+            return IntegerFrom<LRESULT>(GetStockObject(NULL_BRUSH));
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -96,7 +99,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&commonControls);
-    banner = LoadBanner();
+    const HBITMAP banner = LoadBanner();
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -113,6 +116,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                         L"Quindor (feel your real chance to win)", style,
                                         CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
                                         frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    // For the window procedure, which paints it; the window is still hidden.
+    SetWindowLongPtrW(window, GWLP_USERDATA, IntegerFrom<LONG_PTR>(banner));
 
     const HFONT dialog = Font(L"MS Shell Dlg", 11);
     const HFONT label = Font(L"Verdana", 12);
@@ -130,7 +135,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                             WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 321, 156, 44,
                             221, dialog);
     for (int age = 18; age <= 100; ++age) {
-        SendMessageW(ages, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(age).c_str()));
+        SendMessageW(ages, CB_ADDSTRING, 0, IntegerFrom<LPARAM>(std::to_wstring(age).c_str()));
     }
     Child(window, L"STATIC", L"Please select your age:", WS_VISIBLE, 170, 158, 155, 19, label);
     Child(window, L"BUTTON", L"Set", WS_VISIBLE | WS_TABSTOP, 369, 155, 59, 20, dialog);

@@ -7,17 +7,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "ApiConversions.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 struct Found {
-    DWORD process;
+    DWORD process = 0;
     bool visible = false;
 };
 
@@ -25,7 +29,7 @@ bool HasVisibleWindow(DWORD process) {
     Found found{process};
     EnumWindows(
         [](HWND window, LPARAM data) -> BOOL {
-            auto* wanted = reinterpret_cast<Found*>(data);
+            auto* wanted = quindor::win32::PointerFrom<Found*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner == wanted->process && IsWindowVisible(window)) {
@@ -34,7 +38,7 @@ bool HasVisibleWindow(DWORD process) {
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
+        quindor::win32::IntegerFrom<LPARAM>(&found));
     return found.visible;
 }
 
@@ -82,13 +86,14 @@ long long FileSize(const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
+    const std::span<wchar_t*> arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() < 3) {
         std::fprintf(stderr, "usage: quindor_startup_bench GAME.exe REFERENCE.exe [RUNS]\n");
         return 2;
     }
-    const std::wstring game = argv[1];
-    const std::wstring reference = argv[2];
-    const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 15;
+    const std::wstring game = arguments[1];
+    const std::wstring reference = arguments[2];
+    const int runs = arguments.size() > 3 ? std::max(1, _wtoi(arguments[3])) : 15;
     std::vector<double> gameTimes;
     std::vector<double> referenceTimes;
     StartUp(game);  // warms the file cache and Wine's libraries for both

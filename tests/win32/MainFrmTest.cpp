@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "../core/Fakes.h"
+#include "ApiConversions.h"
 #include "Artwork.h"
 #include "ControlIds.h"
 #include "MainFrm.h"
@@ -31,6 +33,8 @@ using testing::FixedClock;
 using testing::MessageBoxAnswerer;
 using testing::ScriptedRandom;
 using testing::SeenBox;
+using win32::IntegerFrom;
+using win32::PointerFrom;
 using win32::Wide;
 
 constexpr std::int32_t kYear = 2026;
@@ -53,12 +57,14 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
-// A rectangle of a window in the client coordinates of `parent`.
+// A rectangle of a window in the client coordinates of `parent`. The corners are
+// mapped as a pair, which MapWindowPoints takes for a rectangle.
 RECT RectIn(HWND window, HWND parent) {
     RECT rect;
     GetWindowRect(window, &rect);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    std::array<POINT, 2> corners{{{rect.left, rect.top}, {rect.right, rect.bottom}}};
+    MapWindowPoints(nullptr, parent, corners.data(), static_cast<UINT>(corners.size()));
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 // A window wired to scripted services. Its yield dispatches messages like the
@@ -85,7 +91,7 @@ protected:
             GetModuleHandleW(nullptr),
             WindowServices{random, *clock,
                            [this] {
-                               calls.push_back("yield");
+                               calls.emplace_back("yield");
                                if (onYield) {
                                    onYield();
                                }
@@ -179,7 +185,7 @@ protected:
             RECT suggested{0, 0, 1, 1};
             SendMessageW(window->Handle(), WM_DPICHANGED,
                          MAKEWPARAM(GetParam().dpi, GetParam().dpi),
-                         reinterpret_cast<LPARAM>(&suggested));
+                         IntegerFrom<LPARAM>(&suggested));
         }
         ASSERT_EQ(window->Dpi(), GetParam().dpi);
     }
@@ -220,7 +226,7 @@ TEST_P(ControlLayout, HasItsClassPlaceTextFontAndVisibility) {
     }
 
     // The table's font, or the dialog font; shrunk only to fit, never below 8 pt.
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const auto font = PointerFrom<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW logical{};
     ASSERT_NE(GetObjectW(font, sizeof logical, &logical), 0);
@@ -307,7 +313,7 @@ TEST_P(WindowAtDpi, PointerIsTheHandOverTheLinksOnly) {
     const int scale = GetParam().dpi > 144 ? 2 : 1;
     const auto cursorOver = [this](const char* name) {
         SetCursor(nullptr);
-        SendMessageW(Control(name), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(name)),
+        SendMessageW(Control(name), WM_SETCURSOR, IntegerFrom<WPARAM>(Control(name)),
                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return GetCursor();
     };
@@ -340,7 +346,7 @@ TEST_P(WindowAtDpi, DrawsTheBannerUnscaledOverThePanelColour) {
     const HBITMAP canvas = CreateCompatibleBitmap(screen, client.right, client.bottom);
     ReleaseDC(nullptr, screen);
     const HGDIOBJ previous = SelectObject(shot, canvas);
-    SendMessageW(window->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot), PRF_CLIENT);
+    SendMessageW(window->Handle(), WM_PRINTCLIENT, IntegerFrom<WPARAM>(shot), PRF_CLIENT);
 
     // The picture made for the dpi, pixel for pixel at the top-left corner.
     const HBITMAP banner = win32::LoadBanner(dpi);
@@ -377,9 +383,9 @@ TEST_F(Win32Window, LabelsAreTransparentWithTheirColours) {
         if (control.kind != layout::Kind::Label && control.kind != layout::Kind::Link) {
             continue;
         }
-        const auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(window->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(Control(control.name.data()))));
+        const auto brush = PointerFrom<HBRUSH>(
+            SendMessageW(window->Handle(), WM_CTLCOLORSTATIC, IntegerFrom<WPARAM>(dc),
+                         IntegerFrom<LPARAM>(Control(control.name.data()))));
         EXPECT_EQ(brush, GetStockObject(NULL_BRUSH)) << control.name;
         EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << control.name;
         const layout::Rgb colour = control.textColour.value_or(layout::kTextColour);
@@ -396,7 +402,7 @@ TEST_F(Win32Window, StartsOnTheAgePanelWithNothingChosenAndTheListFocused) {
     ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 83);
     for (int i = 0; i < 83; ++i) {
         wchar_t entry[8] = {};
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), IntegerFrom<LPARAM>(entry));
         ASSERT_EQ(std::wstring(entry), std::to_wstring(18 + i));
     }
     for (const char* label : {"currentYearLabel", "infoLabel", "statusLabel"}) {

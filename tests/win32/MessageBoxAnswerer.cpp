@@ -1,14 +1,14 @@
 #include "MessageBoxAnswerer.h"
 
+#include "ApiConversions.h"
+
 namespace quindor::testing {
 
 namespace {
 
 constexpr UINT kPollMs = 20;
+constexpr UINT_PTR kTimerId = 1;
 constexpr wchar_t kDialogClass[] = L"#32770";
-
-// The one answerer of this thread, for the timer callback.
-MessageBoxAnswerer* current = nullptr;
 
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -29,12 +29,12 @@ HWND OpenBox() {
         GetCurrentThreadId(),
         [](HWND window, LPARAM result) -> BOOL {
             if (IsWindowVisible(window) && ClassOf(window) == kDialogClass) {
-                *reinterpret_cast<HWND*>(result) = window;
+                *win32::PointerFrom<HWND*>(result) = window;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
+        win32::IntegerFrom<LPARAM>(&found));
     return found;
 }
 
@@ -52,7 +52,7 @@ SeenBox Read(HWND box) {
             seen.buttons.insert(GetDlgCtrlID(child));
         } else if (_wcsicmp(kind.c_str(), L"Static") == 0) {
             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-                seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                seen.icon = win32::PointerFrom<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
             } else if (!TextOf(child).empty()) {
                 seen.text = TextOf(child);
             }
@@ -64,20 +64,21 @@ SeenBox Read(HWND box) {
 }  // namespace
 
 MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers, DWORD deadlineMs)
-    : answers_(std::move(answers)), deadline_(GetTickCount64() + deadlineMs) {
-    current = this;
-    timer_ = SetTimer(nullptr, 0, kPollMs, &MessageBoxAnswerer::OnTimer);
+    : answers_(std::move(answers)),
+      window_(CreateWindowExW(0, L"Message", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                              nullptr)),
+      deadline_(GetTickCount64() + deadlineMs) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, win32::IntegerFrom<LONG_PTR>(this));
+    SetTimer(window_, kTimerId, kPollMs, &MessageBoxAnswerer::OnTimer);
 }
 
 MessageBoxAnswerer::~MessageBoxAnswerer() {
-    KillTimer(nullptr, timer_);
-    current = nullptr;
+    KillTimer(window_, kTimerId);
+    DestroyWindow(window_);
 }
 
-void CALLBACK MessageBoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (current != nullptr) {
-        current->Poll();
-    }
+void CALLBACK MessageBoxAnswerer::OnTimer(HWND window, UINT, UINT_PTR, DWORD) {
+    win32::PointerFrom<MessageBoxAnswerer*>(GetWindowLongPtrW(window, GWLP_USERDATA))->Poll();
 }
 
 void MessageBoxAnswerer::Poll() {
@@ -100,7 +101,7 @@ void MessageBoxAnswerer::Poll() {
                                                                                            : IDCANCEL;
     }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
+                 win32::IntegerFrom<LPARAM>(GetDlgItem(box, answer)));
 }
 
 }  // namespace quindor::testing

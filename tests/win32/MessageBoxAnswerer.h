@@ -18,7 +18,7 @@ struct SeenBox {
 };
 
 // Answers the message boxes this thread opens, one answer each, in order, from
-// a thread timer that the boxes' own modal loops run. A box beyond the answers,
+// a timer that the boxes' own modal loops run. A box beyond the answers,
 // or any box still open when the deadline has passed, is closed with its
 // cancel button (No for a Yes/No box) and noted, so no test hangs.
 class MessageBoxAnswerer {
@@ -32,12 +32,14 @@ public:
     bool Unanswered() const { return unanswered_; }
 
 private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD);
+    static void CALLBACK OnTimer(HWND window, UINT, UINT_PTR, DWORD);
     void Poll();
 
     std::vector<int> answers_;
     std::vector<SeenBox> seen_;
-    UINT_PTR timer_ = 0;
+    // A message-only window that holds the timer and, in its user data, this
+    // answerer: the timer's callback gets the window and finds the answerer there.
+    HWND window_ = nullptr;
     ULONGLONG deadline_;
     bool unanswered_ = false;
     HWND answered_ = nullptr;

@@ -9,9 +9,13 @@
 // Exits with 3 when the game window is not there.
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 
+#include "ApiConversions.h"
 #include "ControlIds.h"
 #include "WindowLayout.h"
 
@@ -20,8 +24,8 @@ namespace {
 std::wstring TextOf(HWND window) {
     wchar_t text[1024] = {};
     DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        5000, &length);
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, quindor::win32::IntegerFrom<LPARAM>(text),
+                        SMTO_ABORTIFHUNG, 5000, &length);
     std::wstring shown;
     for (const wchar_t c : std::wstring(text)) {
         if (c == L'\r') {
@@ -63,7 +67,8 @@ int PrintBoxes() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc > 1 && std::wstring(argv[1]) == L"box") {
+    const std::span<wchar_t*> arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() > 1 && std::wstring(arguments[1]) == L"box") {
         return PrintBoxes();
     }
     const HWND window = FindWindowW(quindor::win32::WindowClassName().c_str(), nullptr);
@@ -73,7 +78,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     RECT client;
     GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // The corners are mapped as a pair, which MapWindowPoints takes for a rectangle.
+    std::array<POINT, 2> corners{{{client.left, client.top}, {client.right, client.bottom}}};
+    MapWindowPoints(window, nullptr, corners.data(), static_cast<UINT>(corners.size()));
+    client = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     Print("MainFrm", IsWindowVisible(window) != FALSE, client, TextOf(window));
     RECT frame;
     GetWindowRect(window, &frame);
@@ -82,10 +90,11 @@ int wmain(int argc, wchar_t** argv) {
         const HWND child = GetDlgItem(window, quindor::win32::ControlId(control.name));
         RECT rect{};
         GetWindowRect(child, &rect);
-        std::wstring text = TextOf(child);
+        std::wstring text;
         if (control.kind == quindor::layout::Kind::AgeList) {
-            text = std::to_wstring(SendMessageW(child, CB_GETCURSEL, 0, 0)) + L":" + text;
+            text = std::to_wstring(SendMessageW(child, CB_GETCURSEL, 0, 0)) + L":";
         }
+        text += TextOf(child);
         Print(std::string(control.name).c_str(), IsWindowVisible(child) != FALSE, rect, text);
     }
     return 0;

@@ -302,8 +302,11 @@ TEST_P(PlayCaption, ShortCaptionOfSetKeepsTheDialogFontWhole) {
 }
 
 // The window manager is handed every size the icon names, each read from its
-// picture; only the sizes window managers draw a window's own icon at.
+// picture; only the sizes window managers draw a window's own icon at. The
+// icon is the window's own: Qt would hand an application icon over as well.
 TEST_F(Window, IconOffersTheWindowManagerSizesOnly) {
+    EXPECT_TRUE(window->testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
     const QIcon icon = window->windowIcon();
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     for (const QSize& size : icon.availableSizes()) {

@@ -1,11 +1,12 @@
 #include "ReferenceWindow.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include "Artwork.h"
 
 namespace quindor::bench {
 
@@ -56,9 +57,8 @@ ReferenceWindow::ReferenceWindow()
       statuses_{Loss(2026), Loss(2027)} {
     setWindowTitle(QStringLiteral("Quindor (feel your real chance to win)"));
     QIcon icon;
-    const QDir icons(QStringLiteral(":/assets/icons"));
-    for (const QString& name : icons.entryList({QStringLiteral("flag-*.png")}, QDir::Files)) {
-        icon.addFile(icons.filePath(name));
+    for (const int size : artwork::WindowIconSizes()) {
+        icon.addFile(QStringLiteral(":/assets/icons/flag-%1.png").arg(size));
     }
     setWindowIcon(icon);
     setFixedSize(603, 262);

@@ -13,10 +13,10 @@ namespace quindor::bench {
 
 // The least Qt window that shows what the game's window shows: the same
 // banner, controls, texts and fonts in the same places, and the same icon
-// pictures (every size the desktop may show) handed to Qt the plain way; and
-// nothing of the game's own making (fixed palette, fitted fonts, drawn frames,
-// accessibility, hand cursor, game logic). The yardstick for the game window's
-// costs.
+// pictures (those the game's window offers the desktop) handed to Qt the plain
+// way; and nothing of the game's own making (fixed palette, fitted fonts,
+// drawn frames, accessibility, hand cursor, game logic). The yardstick for the
+// game window's costs.
 class ReferenceWindow : public QWidget {
     Q_OBJECT
 

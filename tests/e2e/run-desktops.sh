@@ -2,8 +2,10 @@
 # Starts the real program on a private Xvfb the way different desktops would:
 # plain, with GNOME's dark style, and at 200 % scaling. Checks that the dark
 # desktop changes nothing the player sees, that scaling doubles the window
-# in device pixels, and that the hand over a link has its finger tip as hot
-# spot at either scale, as the X server itself reports.
+# in device pixels, that the hand over a link has its finger tip as hot spot
+# at either scale, and that the window manager is handed the icon at the sizes
+# window managers draw it at (16, 32 and 48), at twice the pixels at 200 %,
+# and at no other size: as the X server itself reports.
 # Usage: run-desktops.sh GAME SHOW-CURSOR
 set -euo pipefail
 
@@ -25,7 +27,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdpyinfo xdotool xwininfo /usr/bin/import /usr/bin/compare; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop /usr/bin/import /usr/bin/compare; do
     if ! command -v "$tool" >/dev/null; then
         echo "desktops: SKIP: $tool is not installed" >&2
         exit "$skip_status"
@@ -105,12 +107,23 @@ cursor_over_link() {
     echo "$seen"
 }
 
+# The sizes of the icon the window hands the window manager (_NET_WM_ICON), as
+# WIDTHxHEIGHT in the order given. The whole property is read: the default
+# length xprop reads can cut off the larger icons.
+icon_sizes() {
+    xprop -len 67108864 -id "$window" _NET_WM_ICON |
+        sed -n 's/^.*Icon (\([0-9]*\) x \([0-9]*\)):.*$/\1x\2/p' | paste -sd ' ' -
+}
+
 # --- the plain desktop and the dark one look the same -----------------------
 start_game QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR=1
 capture_settled "$work/light.png"
 cursor=$(cursor_over_link 1 "32x32 hot 12,9")
 [[ $cursor == "32x32 hot 12,9" ]] || fail "hand cursor at 1x: $cursor, expected 32x32 hot 12,9"
 step "1x: the hand is 32x32 with its hot spot at 12,9"
+icons=$(icon_sizes)
+[[ $icons == "16x16 32x32 48x48" ]] || fail "window icon at 1x: '$icons', expected 16x16 32x32 48x48"
+step "1x: the window manager is handed the icon at $icons"
 stop_game
 
 start_game QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_SCALE_FACTOR=1
@@ -128,5 +141,8 @@ size=$(xwininfo -id "$window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $
 cursor=$(cursor_over_link 2 "64x64 hot 24,18")
 [[ $cursor == "64x64 hot 24,18" ]] || fail "hand cursor at 2x: $cursor, expected 64x64 hot 24,18"
 step "2x: the window is 1206x524 and the hand is 64x64 with its hot spot at 24,18"
+icons=$(icon_sizes)
+[[ $icons == "32x32 64x64 96x96" ]] || fail "window icon at 2x: '$icons', expected 32x32 64x64 96x96"
+step "2x: the window manager is handed the icon at $icons"
 stop_game
 step "PASS"

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -20,6 +22,7 @@
 namespace quindor {
 namespace {
 
+using testing::FlagPicture;
 using testing::kWinningPicks;
 using testing::ModalAnswerer;
 using testing::Window;
@@ -298,10 +301,34 @@ TEST_P(PlayCaption, ShortCaptionOfSetKeepsTheDialogFontWhole) {
         << "condensed to " << set->font().stretch() << " %";
 }
 
-TEST_F(Window, IconHasEveryDesktopSize) {
-    const QList<QSize> sizes = window->windowIcon().availableSizes();
+// The window manager is handed every size the icon names, each read from its
+// picture; only the sizes window managers draw a window's own icon at. The
+// icon is the window's own: Qt would hand an application icon over as well.
+TEST_F(Window, IconOffersTheWindowManagerSizesOnly) {
+    EXPECT_TRUE(window->testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    const QIcon icon = window->windowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    for (const QSize& size : icon.availableSizes()) {
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  FlagPicture(size.width()))
+            << size.width();
+    }
+}
+
+// Painted at any desktop size, as Qt's own title bar on Wayland paints it at
+// 22 pixels, the icon is the picture drawn for that size, not another scaled.
+TEST_F(Window, IconIsPaintedAtEveryDesktopSizeFromItsOwnPicture) {
+    const QIcon icon = window->windowIcon();
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        const QImage picture = FlagPicture(size);
+        ASSERT_EQ(picture.size(), QSize(size, size)) << "the program holds the " << size;
+        QImage painted(size, size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        icon.paint(&painter, painted.rect());
+        painter.end();
+        EXPECT_EQ(painted, picture) << size;
     }
 }
 

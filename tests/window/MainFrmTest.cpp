@@ -234,6 +234,8 @@ TEST_F(Window, SetWithoutAnAgeRemindsEachTimeAndStaysOnTheAgePanel) {
         EXPECT_EQ(box.text, "Please make your choice!");
         EXPECT_EQ(box.icon, QMessageBox::NoIcon);
         EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(box.windowIcon.cacheKey(), window->windowIcon().cacheKey())
+            << "the game's icon, the window's own";
     }
     EXPECT_FALSE(answerer.TimedOut());
     EXPECT_TRUE(Find<QWidget>("ageFrame")->isVisible());

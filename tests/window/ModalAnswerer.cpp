@@ -35,7 +35,7 @@ void ModalAnswerer::Poll() {
         message != nullptr ? message->palette().color(message->foregroundRole()) : QColor();
     seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), text,
                      box->palette().color(box->backgroundRole()),
-                     box->standardButton(box->defaultButton()), box->width()});
+                     box->standardButton(box->defaultButton()), box->width(), box->windowIcon()});
     if (seen_.size() > answers_.size()) {
         box->reject();  // a box the test did not expect: close it and let the test see it
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -18,6 +19,7 @@ struct SeenBox {
     QColor backgroundColour;  // behind it
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     int width = 0;
+    QIcon windowIcon;
 };
 
 // An answer that presses Return, as a keyboard player does: it presses the

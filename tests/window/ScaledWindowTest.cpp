@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "WindowFixture.h"
@@ -12,6 +14,7 @@
 namespace quindor {
 namespace {
 
+using testing::FlagPicture;
 using testing::Window;
 
 constexpr QSize kBanner2x(1440, 170);
@@ -56,6 +59,30 @@ TEST_F(Window, AtDoubleScaleShowsTheHandDrawnAtTwiceTheResolution) {
     EXPECT_EQ(hand.pixmap().size(), QSize(64, 64));
     EXPECT_EQ(hand.pixmap().devicePixelRatio(), 2.0);
     EXPECT_EQ(hand.hotSpot(), QPoint(24, 18)) << "the finger tip on the 64 x 64 picture";
+}
+
+// The icon the window manager is handed comes, as Qt's X11 plugin asks for it
+// (each offered size at the application's pixel ratio), at twice the pixels,
+// from the pictures drawn for those: never a smaller one blown up.
+TEST_F(Window, AtDoubleScaleTheOfferedIconSizesComeDrawnForTwiceThePixels) {
+    const QIcon icon = window->windowIcon();
+    ASSERT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    struct Case {
+        int offered;
+        int picture;  // the picture the device pixels come from
+    };
+    for (const Case& c : {Case{16, 32}, Case{32, 64}, Case{48, 128}}) {
+        const QPixmap pixmap = icon.pixmap(QSize(c.offered, c.offered));
+        EXPECT_EQ(pixmap.devicePixelRatio(), 2.0) << c.offered;
+        const QImage got = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(got.size(), QSize(2 * c.offered, 2 * c.offered)) << c.offered;
+        const QImage expected = FlagPicture(c.picture).scaled(got.size(), Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation);
+        EXPECT_EQ(got, expected) << c.offered << " from the " << c.picture;
+        const QImage blownUp = FlagPicture(c.offered).scaled(got.size(), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+        EXPECT_NE(got, blownUp) << c.offered;
+    }
 }
 
 }  // namespace

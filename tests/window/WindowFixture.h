@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QObject>
@@ -29,6 +30,12 @@ inline constexpr float kLastDraw = 1.0f - 0x1p-24f;
 // Two draws whose picks differ (lost) or agree (won), for any entrant count.
 inline const std::vector<float> kLosingPicks = {0.0f, kLastDraw};
 inline const std::vector<float> kWinningPicks = {0.5f, 0.5f};
+
+// The flag icon's picture drawn for `size` pixels, as the program holds it.
+inline QImage FlagPicture(int size) {
+    return QImage(QStringLiteral(":/assets/icons/flag-%1.png").arg(size))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 // Receives the addresses the window hands to the desktop.
 class UrlCatcher : public QObject {

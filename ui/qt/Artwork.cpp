@@ -18,7 +18,7 @@ const QString kIconFolder = QStringLiteral(":/assets/icons");
 
 // The sizes the build put the flag into the program at, one picture each
 // named flag-<size>.png; the build's list of sizes is the one place they are named.
-QList<int> IconSizes() {
+QList<int> PictureSizes() {
     QList<int> sizes;
     const QString prefix = QStringLiteral("flag-");
     const QString suffix = QStringLiteral(".png");
@@ -42,6 +42,8 @@ QPixmap Picture(const QString& name, const QString& extension, qreal devicePixel
 
 }  // namespace
 
+QList<int> WindowIconSizes() { return {QUINDOR_WINDOW_ICON_SIZES}; }
+
 bool MadeForOtherRatio(const QPixmap& picture, qreal devicePixelRatio) {
     return picture.isNull() || (picture.devicePixelRatio() > 1.0) != (devicePixelRatio > 1.0);
 }
@@ -51,7 +53,8 @@ QPixmap Banner(qreal devicePixelRatio) {
 }
 
 QIcon GameIcon() {
-    return QIcon(new SizedIconEngine(kIconFolder + QStringLiteral("/flag-%1.png"), IconSizes()));
+    return QIcon(new SizedIconEngine(kIconFolder + QStringLiteral("/flag-%1.png"), PictureSizes(),
+                                     WindowIconSizes()));
 }
 
 QCursor HandCursor(qreal devicePixelRatio) {

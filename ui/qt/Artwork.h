@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 class QCursor;
@@ -17,7 +18,12 @@ QPixmap Banner(qreal devicePixelRatio);
 // of this ratio, as after the window moved to another screen.
 bool MadeForOtherRatio(const QPixmap& picture, qreal devicePixelRatio);
 
-// The waving-flag icon in every size it was drawn in, 16 to 256 pixels.
+// The sizes, in logical pixels, the window offers the desktop as its own
+// icon; the build names them and says why (QUINDOR_WINDOW_ICON_SIZES).
+QList<int> WindowIconSizes();
+
+// The waving-flag icon: offered at WindowIconSizes(), painted at any size
+// from the picture drawn for it or the next larger one (16 to 256 pixels).
 QIcon GameIcon();
 
 // The pointing hand shown over the link labels. Its hot spot is the tip of the

@@ -1,9 +1,6 @@
 #include "GameApplication.h"
 
 #include <QApplication>
-#include <QIcon>
-
-#include "Artwork.h"
 
 namespace quindor {
 
@@ -11,7 +8,6 @@ void PresentToDesktop() {
     QApplication::setApplicationName(QStringLiteral("Quindor"));
     // Wayland shells find the window's icon through the desktop entry of this name.
     QApplication::setDesktopFileName(QStringLiteral("io.github.quindor.quindor"));
-    QApplication::setWindowIcon(artwork::GameIcon());
 }
 
 }  // namespace quindor

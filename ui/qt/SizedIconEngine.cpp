@@ -6,19 +6,23 @@
 
 namespace quindor {
 
-SizedIconEngine::SizedIconEngine(QString pathPattern, QList<int> sizes)
-    : pathPattern_(std::move(pathPattern)), sizes_(std::move(sizes)) {
-    std::sort(sizes_.begin(), sizes_.end());
+SizedIconEngine::SizedIconEngine(QString pathPattern, QList<int> pictureSizes,
+                                 QList<int> offeredSizes)
+    : pathPattern_(std::move(pathPattern)),
+      pictureSizes_(std::move(pictureSizes)),
+      offeredSizes_(std::move(offeredSizes)) {
+    std::sort(pictureSizes_.begin(), pictureSizes_.end());
+    std::sort(offeredSizes_.begin(), offeredSizes_.end());
 }
 
 int SizedIconEngine::BestSize(const QSize& wanted) const {
     const int side = std::max(wanted.width(), wanted.height());
-    const auto covering = std::lower_bound(sizes_.begin(), sizes_.end(), side);
-    return covering != sizes_.end() ? *covering : sizes_.last();
+    const auto covering = std::lower_bound(pictureSizes_.begin(), pictureSizes_.end(), side);
+    return covering != pictureSizes_.end() ? *covering : pictureSizes_.last();
 }
 
 QPixmap SizedIconEngine::pixmap(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) {
-    if (sizes_.isEmpty() || size.isEmpty()) {
+    if (pictureSizes_.isEmpty() || size.isEmpty()) {
         return {};
     }
     const int best = BestSize(size);
@@ -38,7 +42,7 @@ void SizedIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mo
 }
 
 QSize SizedIconEngine::actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) {
-    if (sizes_.isEmpty()) {
+    if (pictureSizes_.isEmpty()) {
         return {};
     }
     const int best = BestSize(size);
@@ -47,13 +51,15 @@ QSize SizedIconEngine::actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon
 
 QList<QSize> SizedIconEngine::availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) {
     QList<QSize> sizes;
-    for (const int side : sizes_) {
+    for (const int side : offeredSizes_) {
         sizes.append(QSize(side, side));
     }
     return sizes;
 }
 
-QIconEngine* SizedIconEngine::clone() const { return new SizedIconEngine(pathPattern_, sizes_); }
+QIconEngine* SizedIconEngine::clone() const {
+    return new SizedIconEngine(pathPattern_, pictureSizes_, offeredSizes_);
+}
 
 QString SizedIconEngine::key() const { return QStringLiteral("quindor-sized"); }
 

@@ -377,10 +377,26 @@ async function checkFirefox(browser, server) {
     await checkHand(page, `${what}, the game ended`);
 }
 
-runGroup('WebPhone', async ({ server }) => {
-    for (const viewport of kPhones) {
-        await withBrowser(launchChromium, (browser) => checkPhone(browser, server, viewport));
-    }
-    await withBrowser(launchChromium, (browser) => tapTwoWins(browser, server, phone(360, 640)));
-    await withBrowser(launchFirefox, (browser) => checkFirefox(browser, server));
+// The checks come in three parts, run as tests of their own side by side:
+// `node phone.mjs SITE-DIR LAYOUT-JSON small|large|game`.
+const kParts = {
+    small: async (server) => {
+        for (const viewport of kPhones.slice(0, 3)) {
+            await withBrowser(launchChromium, (browser) => checkPhone(browser, server, viewport));
+        }
+    },
+    large: async (server) => {
+        for (const viewport of kPhones.slice(3)) {
+            await withBrowser(launchChromium, (browser) => checkPhone(browser, server, viewport));
+        }
+    },
+    game: async (server) => {
+        await withBrowser(launchChromium, (browser) => tapTwoWins(browser, server, phone(360, 640)));
+        await withBrowser(launchFirefox, (browser) => checkFirefox(browser, server));
+    },
+};
+const part = process.argv[4];
+runGroup(`WebPhone ${part}`, async ({ server }) => {
+    check(kParts[part], `usage: node phone.mjs SITE-DIR LAYOUT-JSON ${Object.keys(kParts).join('|')}`);
+    await kParts[part](server);
 });

@@ -488,7 +488,8 @@ std::string LayoutCss() {
                    ";line-height:" + WindowLength(r.height) + "}\n";
             continue;
         }
-        desktop += geometry + "}\n" + selector + "{font-size:" + WindowLength(pixelSize);
+        desktop.append(geometry).append("}\n").append(selector).append("{font-size:");
+        desktop += WindowLength(pixelSize);
         if (control.kind == Kind::Button) {
             desktop += ";padding:0 " + WindowLength(kButtonPadding) +
                        ";border-width:" + WindowLength(kButtonBorder);
@@ -549,7 +550,8 @@ std::string WithoutComments(std::string_view css) {
     while (start < code.size()) {
         const std::size_t end = std::min(code.find('\n', start), code.size());
         const std::string_view line = std::string_view(code).substr(start, end - start);
-        if (const std::size_t text = line.find_first_not_of(" \t"); text != std::string_view::npos) {
+        if (const std::size_t text = line.find_first_not_of(" \t");
+            text != std::string_view::npos) {
             lines.append(line.substr(text)).append("\n");
         }
         start = end + 1;

@@ -8,7 +8,7 @@
 import { createRequire } from 'node:module';
 import {
     check, checkEnded, dialogButton, fail, kDesktopViewport, launchChromium, log, openGame, poll,
-    runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
+    playUntilWin, runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
 } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
@@ -83,20 +83,16 @@ async function auditStates(browser, server, device) {
     await press(page, device, '#ageCommand');
     await waitForNewGame(page, 33);
     violations.push(...await audit(page, device, 'in a new game'));
-    // Played a year at a time, each pressed, until a year is won (about
-    // one in 130); the state after the first lost year is audited.
-    for (let played = 0; ; played++) {
-        check(played < 3000, `${device.name}: no year was won in 3000 years (about 1 in 130 is won)`);
-        const before = await snapshot(page);
-        await press(page, device, '#play');
-        const { won } = await waitForYear(page, before);
-        if (won) {
-            log(`${device.name}: a year won after ${played + 1} played`);
-            break;
-        }
-        if (played === 0) {
-            violations.push(...await audit(page, device, 'after a lost year'));
-        }
+    // A year pressed and lost is audited; then the years are played on by
+    // script until one is won (about one in 130), which the other tests
+    // press year by year.
+    const before = await snapshot(page);
+    await press(page, device, '#play');
+    const { won } = await waitForYear(page, before);
+    if (!won) {
+        violations.push(...await audit(page, device, 'after a lost year'));
+        const { years } = await playUntilWin(page);
+        log(`${device.name}: a year won after ${years + 1} played`);
     }
     violations.push(...await audit(page, device, 'with the win dialog open'));
     await press(page, device, await dialogButton(page, 'winDialog', 'No'));

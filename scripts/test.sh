@@ -15,8 +15,6 @@ step() {
 
 step "packages" scripts/install-deps.sh test
 
-step "ci build" eval 'cmake --preset ci && cmake --build --preset ci'
-
 # Work that runs beside a step, each in a process group of its own (setsid), so
 # that it ends, with everything it started, when the script ends.
 #   start_beside NAME COMMAND...  starts it; its output goes to build/NAME.log
@@ -49,13 +47,20 @@ end_beside() {
     ((status == 0)) || exit "$status"
 }
 
+# The web tests' Node packages (npm ci in the web build) come over the network:
+# they are fetched beside the ci build rather than on the way to the packages.
+start_beside "web test packages" bash -c \
+    'cmake --preset web && cmake --build --preset web --target quindor_web_test_packages'
+step "ci build" eval 'cmake --preset ci && cmake --build --preset ci'
+end_beside "web test packages" "ci build"
+
 # The packages come from optimised builds (build/package, and build/windows for
 # Windows), so they are built and checked here rather than by a CTest test: such
 # a test would make every `ctest` of a development tree build and package a
 # second tree. They build beside the normal suite, which mostly waits for its X
 # servers and the screen reader; no test there judges time. The rest of the
 # Windows build (its tests and benchmarks, for the Windows steps) and of the web
-# build (the web tests' Node packages, which the packages leave out) follow there.
+# build (what the packages leave out) follow there.
 start_beside "packages build" bash -c \
     'scripts/package.sh && cmake --build --preset windows && cmake --build --preset web'
 step "ci tests" ctest --preset ci

@@ -61,12 +61,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-fail() {
-    echo "screenshots: FAIL: $*" >&2
-    [[ -s $work/game.log ]] && sed 's/^/    game: /' "$work/game.log" >&2
-    exit 1
-}
-
 start_xvfb "$work/xvfb.log" || fail "could not start Xvfb"
 
 visible() { { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n 1; }

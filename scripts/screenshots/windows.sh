@@ -43,12 +43,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-fail() {
-    echo "screenshots: FAIL: $*" >&2
-    [[ -s $work/game.log ]] && sed 's/^/    game: /' "$work/game.log" >&2
-    exit 1
-}
-
 # The window's controls, one a line: name|visible|left|top|width|height|text
 # ("frame": the whole window with its title bar), in $work/state.
 read_window() {

@@ -43,7 +43,7 @@ TEST(Picks, StayWithinOneToQForEveryQuotientOfTheGame) {
         EXPECT_EQ(PickFor(kLargestBelowOne, q), q) << "q=" << q;
         // Every value 1 … q is reachable: the draw at the left edge of bucket k gives k.
         for (std::int32_t k = 1; k <= q; ++k) {
-            const float r = std::nextafter(static_cast<float>(k - 1) / q, 1.0f);
+            const float r = std::nextafter(static_cast<float>(k - 1) / static_cast<float>(q), 1.0f);
             ASSERT_EQ(PickFor(r, q), k) << "q=" << q;
         }
     }
@@ -57,7 +57,7 @@ TEST(NewGame, ReseedsYieldsThenDrawsAndSetsEveryCounter) {
     state.startAge = 42;
     state.moneySpent = 640;
 
-    NewGame(state, random, clock, [&] { log.push_back("yield"); });
+    NewGame(state, random, clock, [&] { log.emplace_back("yield"); });
 
     EXPECT_EQ(log, (std::vector<std::string>{"reseed", "yield", "draw"}));
     EXPECT_EQ(state, (GameState{5'000'001, 55'000, 2026, 42, 42, 0}));
@@ -77,7 +77,7 @@ TEST(PlayYear, ReseedsYieldsAndDrawsInOrder) {
     std::vector<std::string> log;
     ScriptedRandom random({0.1f, 0.9f}, &log);
 
-    (void)PlayYear(state, random, [&] { log.push_back("yield"); });
+    (void)PlayYear(state, random, [&] { log.emplace_back("yield"); });
 
     EXPECT_EQ(log, (std::vector<std::string>{"reseed", "yield", "draw", "yield", "reseed", "yield",
                                              "draw"}));
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayYear, RefusesToDrawBeforeAGameStarted) {
     ScriptedRandom random;
     std::vector<std::string> log;
-    EXPECT_EQ(PlayYear(GameState{}, random, [&] { log.push_back("yield"); }), Outcome::NoGame);
+    EXPECT_EQ(PlayYear(GameState{}, random, [&] { log.emplace_back("yield"); }), Outcome::NoGame);
     EXPECT_TRUE(log.empty()) << "nothing runs before the check";
 }
 

@@ -92,9 +92,10 @@ TEST(Layout, AgeListHoldsTheAgesFrom18To100) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
+    for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+         end = text.find("\r\n", start)) {
         lines.push_back(text.substr(start, end - start));
+        start = end + 2;
     }
     lines.push_back(text.substr(start));
     return lines;

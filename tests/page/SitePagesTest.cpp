@@ -1,10 +1,12 @@
 // The page's static files as the generator writes them from the layout table.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SitePages.h"
@@ -25,8 +27,18 @@ std::size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
+// The parts one after another, built in one string.
+std::string Concatenated(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
 std::vector<std::string> Names(const std::vector<const layout::Control*>& controls) {
     std::vector<std::string> names;
+    names.reserve(controls.size());
     for (const layout::Control* control : controls) {
         names.emplace_back(control->name);
     }
@@ -186,7 +198,8 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
         }
         EXPECT_TRUE(Contains(html, slot + "</div>\n")) << name;
         // The rooms have the label's font.
-        EXPECT_TRUE(Contains(LayoutCss(), "#" + name + ",#" + name + "~.room{font-family:"))
+        EXPECT_TRUE(
+            Contains(LayoutCss(), Concatenated({"#", name, ",#", name, "~.room{font-family:"})))
             << name;
     }
     EXPECT_TRUE(Contains(html, "10000000 participants"));
@@ -270,9 +283,10 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
 TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
     const std::string html = IndexHtml(sources::PageTemplate());
     for (const std::string box : {"reminderDialog", "winDialog", "fatalDialog"}) {
-        EXPECT_NE(html.find("<dialog id=\"" + box + "\" class=\"box\" aria-labelledby=\"" + box +
-                            "Title\" aria-describedby=\"" + box + "Text\">"),
-                  std::string::npos)
+        EXPECT_NE(
+            html.find(Concatenated({"<dialog id=\"", box, "\" class=\"box\" aria-labelledby=\"",
+                                    box, "Title\" aria-describedby=\"", box, "Text\">"})),
+            std::string::npos)
             << box;
         EXPECT_NE(html.find("<h2 id=\"" + box + "Title\""), std::string::npos) << box;
         EXPECT_NE(html.find("<p id=\"" + box + "Text\""), std::string::npos) << box;
@@ -336,9 +350,9 @@ TEST(Manifest, NamesTheGameAndOffersMaskableIconsAndScreenshotsOfTheirTrueSizes)
     EXPECT_NE(manifest.find("\"name\": \"Quindor (feel your real chance to win)\""),
               std::string::npos);
     for (const std::string size : {"192", "512"}) {
-        EXPECT_NE(manifest.find("{\"src\": \"icons/flag-maskable-" + size +
-                                ".png\", \"sizes\": \"" + size + "x" + size +
-                                "\", \"type\": \"image/png\", \"purpose\": \"maskable\"}"),
+        EXPECT_NE(manifest.find(Concatenated(
+                      {"{\"src\": \"icons/flag-maskable-", size, ".png\", \"sizes\": \"", size, "x",
+                       size, "\", \"type\": \"image/png\", \"purpose\": \"maskable\"}"})),
                   std::string::npos)
             << size;
     }

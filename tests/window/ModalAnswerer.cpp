@@ -23,8 +23,6 @@ ModalAnswerer::ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, i
     timeout_.start(timeoutMs);
 }
 
-ModalAnswerer::~ModalAnswerer() = default;
-
 void ModalAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) {

@@ -33,7 +33,6 @@ inline constexpr QMessageBox::StandardButton kReturnKey = QMessageBox::NoButton;
 class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::vector<QMessageBox::StandardButton> answers, int timeoutMs = 60000);
-    ~ModalAnswerer();
 
     const std::vector<SeenBox>& Seen() const { return seen_; }
     bool TimedOut() const { return timedOut_; }

@@ -58,7 +58,7 @@ protected:
         window =
             std::make_unique<MainFrm>(WindowServices{random, *clock,
                                                      [this] {
-                                                         calls.push_back("yield");
+                                                         calls.emplace_back("yield");
                                                          if (onYield) {
                                                              onYield();
                                                          }

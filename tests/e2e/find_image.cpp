@@ -10,12 +10,16 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
 
 constexpr int kNotFound = 1;
 constexpr int kUsage = 2;
+// Pictures are compared as Format_RGB32: four bytes a pixel.
+constexpr std::size_t kPixelBytes = 4;
 
 // The pixels of one row of the part that must match: runs of columns.
 struct Run {
@@ -43,16 +47,23 @@ std::vector<std::vector<Run>> MatchedRuns(const QImage& part, const QList<QRect>
     return rows;
 }
 
+// The bytes of one line of a picture.
+std::span<const uchar> Line(const QImage& image, int y) {
+    return {image.constScanLine(y), static_cast<std::size_t>(image.bytesPerLine())};
+}
+
 bool MatchesAt(const QImage& screen, const QImage& part,
                const std::vector<std::vector<Run>>& rows, int left, int top) {
+    const auto leftByte = static_cast<std::size_t>(left) * kPixelBytes;
     for (int y = 0; y < part.height(); ++y) {
-        const auto* screenLine = reinterpret_cast<const QRgb*>(screen.constScanLine(top + y));
-        const auto* partLine = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+        const std::span<const uchar> screenLine = Line(screen, top + y).subspan(leftByte);
+        const std::span<const uchar> partLine = Line(part, y);
         for (const Run& run : rows[static_cast<std::size_t>(y)]) {
-            for (int x = run.from; x < run.to; ++x) {
-                if (screenLine[left + x] != partLine[x]) {
-                    return false;
-                }
+            const auto from = static_cast<std::size_t>(run.from) * kPixelBytes;
+            const auto bytes = static_cast<std::size_t>(run.to - run.from) * kPixelBytes;
+            if (std::memcmp(screenLine.subspan(from, bytes).data(),
+                            partLine.subspan(from, bytes).data(), bytes) != 0) {
+                return false;
             }
         }
     }

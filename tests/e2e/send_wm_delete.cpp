@@ -5,14 +5,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
-bool badWindow = false;
+// Whether the X server answered that the window does not exist. Xlib's error
+// handler is a plain function with no place for a context of its own.
+bool& BadWindowSeen() {
+    static bool seen = false;
+    return seen;
+}
 
 int NoteError(Display* /*display*/, XErrorEvent* error) {
     if (error->error_code == BadWindow) {
-        badWindow = true;
+        BadWindowSeen() = true;
     }
     return 0;
 }
@@ -20,21 +26,22 @@ int NoteError(Display* /*display*/, XErrorEvent* error) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
+    const std::span<char*> arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: %s WINDOW-ID\n", arguments[0]);
         return 2;
     }
     char* end = nullptr;
     errno = 0;
-    const unsigned long id = std::strtoul(argv[1], &end, 0);
-    if (errno != 0 || end == argv[1] || *end != '\0' || id == 0) {
-        std::fprintf(stderr, "%s: not a window id: %s\n", argv[0], argv[1]);
+    const unsigned long id = std::strtoul(arguments[1], &end, 0);
+    if (errno != 0 || end == arguments[1] || *end != '\0' || id == 0) {
+        std::fprintf(stderr, "%s: not a window id: %s\n", arguments[0], arguments[1]);
         return 2;
     }
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "%s: cannot open display\n", argv[0]);
+        std::fprintf(stderr, "%s: cannot open display\n", arguments[0]);
         return 1;
     }
     XSetErrorHandler(NoteError);
@@ -45,16 +52,18 @@ int main(int argc, char* argv[]) {
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): format 32 makes the data longs
+    const std::span<long> data(event.xclient.data.l);
+    data[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    data[1] = CurrentTime;
 
     const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
     XSync(display, False);
     XCloseDisplay(display);
 
-    if (sent == 0 || badWindow) {
-        std::fprintf(stderr, "%s: could not send to window %s\n", argv[0], argv[1]);
+    if (sent == 0 || BadWindowSeen()) {
+        std::fprintf(stderr, "%s: could not send to window %s\n", arguments[0], arguments[1]);
         return 1;
     }
     return 0;

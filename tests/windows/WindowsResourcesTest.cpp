@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,29 +35,30 @@ struct IconGroupEntry {
 constexpr int kLargestIconSide = 256;
 
 // The bytes of a resource of this program, or none when it has no such resource.
-std::string ResourceBytes(LPCWSTR type, LPCWSTR name) {
+std::vector<BYTE> ResourceBytes(LPCWSTR type, LPCWSTR name) {
     const HMODULE self = GetModuleHandleW(nullptr);
     const HRSRC found = FindResourceW(self, name, type);
     if (found == nullptr) {
         return {};
     }
     const HGLOBAL loaded = LoadResource(self, found);
-    const auto* data = static_cast<const char*>(LockResource(loaded));
-    return std::string(data, SizeofResource(self, found));
+    const std::span<const BYTE> bytes(static_cast<const BYTE*>(LockResource(loaded)),
+                                      SizeofResource(self, found));
+    return {bytes.begin(), bytes.end()};
 }
 
 std::vector<IconGroupEntry> ProgramIconEntries() {
-    const std::string group = ResourceBytes(RT_GROUP_ICON, MAKEINTRESOURCEW(QUINDOR_ICON_ID));
+    const std::vector<BYTE> group = ResourceBytes(RT_GROUP_ICON, MAKEINTRESOURCEW(QUINDOR_ICON_ID));
     if (group.size() < sizeof(IconGroupHeader)) {
         return {};
     }
-    IconGroupHeader header;
+    IconGroupHeader header{};
     std::memcpy(&header, group.data(), sizeof header);
     std::vector<IconGroupEntry> entries(header.count);
     if (group.size() < sizeof header + header.count * sizeof(IconGroupEntry)) {
         return {};
     }
-    std::memcpy(entries.data(), group.data() + sizeof header,
+    std::memcpy(entries.data(), std::span(group).subspan(sizeof header).data(),
                 header.count * sizeof(IconGroupEntry));
     return entries;
 }
@@ -82,11 +84,11 @@ TEST(WindowsResources, EveryIconImageDecodesAtItsStatedSize) {
     ASSERT_FALSE(entries.empty());
     for (const IconGroupEntry& entry : entries) {
         const int side = Side(entry.width);
-        std::string image = ResourceBytes(RT_ICON, MAKEINTRESOURCEW(entry.id));
+        std::vector<BYTE> image = ResourceBytes(RT_ICON, MAKEINTRESOURCEW(entry.id));
         ASSERT_FALSE(image.empty()) << side << " px";
-        const HICON icon = CreateIconFromResourceEx(
-            reinterpret_cast<PBYTE>(image.data()), static_cast<DWORD>(image.size()), TRUE,
-            kIconFormatVersion, side, side, LR_DEFAULTCOLOR);
+        const HICON icon =
+            CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
+                                     kIconFormatVersion, side, side, LR_DEFAULTCOLOR);
         ASSERT_NE(icon, nullptr) << "the " << side << " px image does not decode";
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info)) << side << " px";

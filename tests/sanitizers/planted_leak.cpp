@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLostBlocks = 100;
 
-thread_local std::string perThread(64, 'x');
+thread_local const std::string perThread(64, 'x');
 
 [[gnu::noinline]] void LoseBlocks() {
     for (int i = 0; i < kLostBlocks; ++i) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace {
@@ -20,28 +21,46 @@ constexpr std::uintptr_t kOffsetTakenForAHeader = 16;
 constexpr std::size_t kBlockBytes = 40;
 constexpr int kMostPadding = 100'000;
 
-std::uintptr_t Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
+// Where a block lies: its address as a number.
+std::uintptr_t Address(const void* pointer) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the address is what is measured
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+// A block from the C library's allocator: the one the C library takes the
+// module's block from, so this allocator itself is under test.
+void* TakeBlock() {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): the C library's allocator is the subject
+    return std::malloc(kBlockBytes);
+}
+
+void GiveBack(void* block) {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): gives back a block of TakeBlock()
+    std::free(block);
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s MODULE.so\n", argv[0]);
+    const std::span<char*> arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: %s MODULE.so\n", arguments[0]);
         return 2;
     }
-    void* module = dlopen(argv[1], RTLD_NOW);
+    void* module = dlopen(arguments[1], RTLD_NOW);
     if (module == nullptr) {
-        std::fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
+        std::fprintf(stderr, "cannot load %s: %s\n", arguments[1], dlerror());
         return 2;
     }
-    using Data = char* (*)();
+    using Data = const char* (*)();
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym gives functions as void*
     const auto data = reinterpret_cast<Data>(dlsym(module, "PerThreadData"));
 
     // The allocator hands out blocks of one size one after another at a fixed
     // step: blocks are taken until the next one would start at the offset.
-    std::vector<void*> padding{std::malloc(kBlockBytes)};
+    std::vector<void*> padding{TakeBlock()};
     for (int i = 0; i < kMostPadding; ++i) {
-        padding.push_back(std::malloc(kBlockBytes));
+        padding.push_back(TakeBlock());
         const std::uintptr_t last = Address(padding.back());
         const std::uintptr_t next = last + (last - Address(padding[padding.size() - 2]));
         if (next % kPage == kOffsetTakenForAHeader) {
@@ -50,7 +69,7 @@ int main(int argc, char* argv[]) {
     }
     const char* block = data();
     for (void* pad : padding) {
-        std::free(pad);
+        GiveBack(pad);
     }
     const std::uintptr_t offset = Address(block) % kPage;
     std::printf("this thread's block lies %lu bytes into a page\n",

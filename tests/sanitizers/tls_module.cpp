@@ -4,8 +4,8 @@ namespace {
 
 constexpr int kBlockBytes = 40;
 
-thread_local char perThread[kBlockBytes] = {1};
+thread_local const char perThread[kBlockBytes] = {1};
 
 }  // namespace
 
-extern "C" char* PerThreadData() { return perThread; }
+extern "C" const char* PerThreadData() { return perThread; }

@@ -29,6 +29,7 @@
 #include <ctime>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "Game.h"
@@ -37,12 +38,21 @@
 
 namespace {
 
-std::atomic<std::uint64_t> allocationCount{0};
-std::atomic<std::uint64_t> allocationBytes{0};
+// The heap allocations of the process so far, and the bytes they asked for.
+struct Allocations {
+    std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> bytes{0};
+};
+
+// Constant-initialized, so the first allocation of all can count itself.
+Allocations& ProcessAllocations() {
+    static Allocations allocations;
+    return allocations;
+}
 
 [[maybe_unused]] void CountAllocation(std::size_t bytes) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    allocationBytes.fetch_add(bytes, std::memory_order_relaxed);
+    ProcessAllocations().count.fetch_add(1, std::memory_order_relaxed);
+    ProcessAllocations().bytes.fetch_add(bytes, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -53,9 +63,11 @@ std::atomic<std::uint64_t> allocationBytes{0};
 // AddressSanitizer brings its own allocator; its build counts nothing.
 #if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
+// NOLINTBEGIN(bugprone-reserved-identifier): the GNU C library's own allocator has these names
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier): the GNU C library's names end here
 }
 
 extern "C" void* malloc(std::size_t size) noexcept {
@@ -181,16 +193,20 @@ struct Half {
 
 // A reading of every counter.
 struct Reading {
-    std::uint64_t allocations;
-    std::uint64_t allocatedBytes;
-    std::uint64_t events;
+    std::uint64_t allocations = 0;
+    std::uint64_t allocatedBytes = 0;
+    std::uint64_t events = 0;
     std::optional<std::uint64_t> instructions;
-    double cpuSeconds;
-    double wallSeconds;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
 
     static Reading Now(const EventCounter& events, const InstructionCounter& instructions) {
-        return {allocationCount.load(), allocationBytes.load(), events.count, instructions.Read(),
-                CpuSeconds(), WallSeconds()};
+        return {ProcessAllocations().count.load(),
+                ProcessAllocations().bytes.load(),
+                events.count,
+                instructions.Read(),
+                CpuSeconds(),
+                WallSeconds()};
     }
 };
 
@@ -209,18 +225,17 @@ Half PerYear(const Reading& start, const Reading& end, long years) {
     return half;
 }
 
-bool passed = true;
-
-// Fails the run when the second half's figure exceeds the first's by more than `allowed`.
-void CheckGrowth(const char* what, double first, double second, double allowed) {
+// Whether the second half's figure exceeds the first's by no more than `allowed`.
+bool CheckGrowth(const char* what, double first, double second, double allowed) {
     const double growth = first > 0 ? second / first : 1.0;
     std::printf("long play: %s per year: %.1f, then %.1f (x%.3f, at most x%.2f)\n", what, first,
                 second, growth, allowed);
     if (growth > allowed) {
         std::fprintf(stderr, "long play: FAIL: %s per year grew x%.3f in the second half\n", what,
                      growth);
-        passed = false;
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -228,9 +243,11 @@ void CheckGrowth(const char* what, double first, double second, double allowed) 
 int main(int argc, char* argv[]) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const long years = argc > 1 ? std::strtol(argv[1], nullptr, 10) : kDefaultYears;
+    const std::span<char*> arguments(argv, static_cast<std::size_t>(argc));
+    const long years =
+        arguments.size() > 1 ? std::strtol(arguments[1], nullptr, 10) : kDefaultYears;
     if (years < 2 || years % 2 != 0) {
-        std::fprintf(stderr, "usage: %s [YEARS], an even number of at least 2\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [YEARS], an even number of at least 2\n", arguments[0]);
         return 2;
     }
 
@@ -270,6 +287,7 @@ int main(int argc, char* argv[]) {
             half, measured.cpuMicros, measured.wallMicros, measured.peakKiB);
     }
 
+    bool passed = true;
     const quindor::GameState& state = window.State();
     if (ended || state.currentYear != kStartYear + years ||
         state.moneySpent != quindor::kFeePerYear * years) {
@@ -284,17 +302,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "long play: FAIL: peak memory grew by %ld KiB\n", growthKiB);
         passed = false;
     }
-    CheckGrowth("allocations", halves[0].allocations, halves[1].allocations, kAllowedWorkGrowth);
-    CheckGrowth("bytes allocated", halves[0].allocatedBytes, halves[1].allocatedBytes,
-                kAllowedWorkGrowth);
-    CheckGrowth("events", halves[0].events, halves[1].events, kAllowedWorkGrowth);
+    passed &= CheckGrowth("allocations", halves[0].allocations, halves[1].allocations,
+                          kAllowedWorkGrowth);
+    passed &= CheckGrowth("bytes allocated", halves[0].allocatedBytes, halves[1].allocatedBytes,
+                          kAllowedWorkGrowth);
+    passed &= CheckGrowth("events", halves[0].events, halves[1].events, kAllowedWorkGrowth);
     if (halves[0].instructions && halves[1].instructions) {
-        CheckGrowth("instructions", *halves[0].instructions, *halves[1].instructions,
-                    kAllowedWorkGrowth);
+        passed &= CheckGrowth("instructions", *halves[0].instructions, *halves[1].instructions,
+                              kAllowedWorkGrowth);
     } else {
         std::printf("long play: instructions not counted: the kernel offers no counter here (%s)\n",
                     instructions.WhyNot().c_str());
     }
-    CheckGrowth("CPU microseconds", halves[0].cpuMicros, halves[1].cpuMicros, kAllowedSlowdown);
+    passed &=
+        CheckGrowth("CPU microseconds", halves[0].cpuMicros, halves[1].cpuMicros, kAllowedSlowdown);
     return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }

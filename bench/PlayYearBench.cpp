@@ -15,7 +15,7 @@ void BM_PlayedYear(benchmark::State& bench) {
     state.currentAge = 30;
     quindor::ClockSeededRandom random;
     const quindor::YieldToUi noYield = [] {};
-    for (auto _ : bench) {
+    for ([[maybe_unused]] auto _ : bench) {
         if (quindor::PlayYear(state, random, noYield) == quindor::Outcome::Lost) {
             benchmark::DoNotOptimize(quindor::AdvanceYear(state, random));
         }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,6 @@
 #include "MainFrm.h"
 #include "NeverWinning.h"
 #include "ReferenceWindow.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,8 +70,8 @@ int FirstFrame(Subject subject) {
     QWidget* widget = window->widget.get();
     struct FirstPaint : QObject {
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-                static_cast<QWidget*>(watched)->isWindow()) {
+            const auto* widget = qobject_cast<const QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget != nullptr && widget->isWindow()) {
                 // Reported once the paint, and the flush that follows it, are done.
                 QTimer::singleShot(0, [] {
                     std::printf("frame\n");
@@ -103,7 +102,7 @@ int ClickTimes(Subject subject, int clicks) {
                           Qt::LeftButton);
         play = widget->findChild<QPushButton*>(QStringLiteral("play"));
     } else {
-        auto* reference = static_cast<quindor::bench::ReferenceWindow*>(widget);
+        auto* reference = qobject_cast<quindor::bench::ReferenceWindow*>(widget);
         reference->ShowGame();
         play = reference->PlayButton();
     }
@@ -131,9 +130,13 @@ struct ChildResult {
 };
 
 ChildResult Run(const char* self, const std::vector<std::string>& arguments) {
-    std::vector<char*> argv{const_cast<char*>(self)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    // posix_spawn takes the arguments as mutable texts.
+    std::vector<std::string> texts{self};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
+    for (std::string& text : texts) {
+        argv.push_back(text.data());
     }
     argv.push_back(nullptr);
     int out[2];
@@ -171,6 +174,7 @@ ChildResult Run(const char* self, const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s %s failed\n", self, arguments.front().c_str());
         std::exit(2);
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-union-access): glibc puts the field in a union
     result.peakKiB = usage.ru_maxrss;
     return result;
 }
@@ -191,11 +195,11 @@ int Compare(const char* self, int runs, int clicks) {
             const auto subject = Subject((run + turn) % 2);
             const auto index = std::size_t(subject);
             const ChildResult start = Run(self, {"--first-frame", Name(subject)});
-            startMillis[index].push_back(start.millis);
-            peakKiB[index].push_back(double(start.peakKiB));
+            startMillis.at(index).push_back(start.millis);
+            peakKiB.at(index).push_back(double(start.peakKiB));
             const ChildResult click =
                 Run(self, {"--click-times", Name(subject), std::to_string(clicks)});
-            clickMicros[index].push_back(std::strtod(click.report.c_str(), nullptr));
+            clickMicros.at(index).push_back(std::strtod(click.report.c_str(), nullptr));
         }
     }
     const auto line = [](const char* what, const char* unit, const std::vector<double>& game,
@@ -220,22 +224,23 @@ Subject ParseSubject(const char* name) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) {
+    const std::span<char*> arguments(argv, static_cast<std::size_t>(argc));
+    if (arguments.size() >= 3 && std::strcmp(arguments[1], "--first-frame") == 0) {
         QApplication app(argc, argv);
-        return FirstFrame(ParseSubject(argv[2]));
+        return FirstFrame(ParseSubject(arguments[2]));
     }
-    if (argc >= 4 && std::strcmp(argv[1], "--click-times") == 0) {
+    if (arguments.size() >= 4 && std::strcmp(arguments[1], "--click-times") == 0) {
         QApplication app(argc, argv);
-        return ClickTimes(ParseSubject(argv[2]), std::atoi(argv[3]));
+        return ClickTimes(ParseSubject(arguments[2]), std::atoi(arguments[3]));
     }
     int runs = 15;
     int clicks = 300;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--runs") == 0) {
-            runs = std::atoi(argv[i + 1]);
-        } else if (std::strcmp(argv[i], "--clicks") == 0) {
-            clicks = std::atoi(argv[i + 1]);
+    for (std::size_t i = 1; i + 1 < arguments.size(); i += 2) {
+        if (std::strcmp(arguments[i], "--runs") == 0) {
+            runs = std::atoi(arguments[i + 1]);
+        } else if (std::strcmp(arguments[i], "--clicks") == 0) {
+            clicks = std::atoi(arguments[i + 1]);
         }
     }
-    return Compare(argv[0], std::max(runs, 1), std::max(clicks, 1));
+    return Compare(arguments[0], std::max(runs, 1), std::max(clicks, 1));
 }

@@ -71,12 +71,15 @@ step "Debian package check" tests/package/check-package.sh build/package/quindor
 # commands.
 step "windows configure" cmake --preset windows
 
-# Static analysis of core/ and ui/, and of the Windows build's tests/win32/ and
-# bench/windows/ (.clang-tidy), over the compile commands of the ci build and of
-# the Windows cross build, every warning an error. It needs nothing but those (no
-# build output), so it runs beside the web tests and the Windows build and tests,
-# which mostly wait for the browsers, Wine and the X server.
-start_beside clang-tidy scripts/tidy.sh build/ci build/windows
+# Static analysis of every C++ source, core/, ui/, tests/ and bench/ (.clang-tidy),
+# every warning an error: each source once for each target it is built for, over
+# the compile commands of the ci build, of the Windows cross build, and of the
+# sanitizer build (configured first, on the way) for the tests only it builds. It
+# needs nothing but those (no build output), so it runs beside the web tests and
+# the Windows build and tests, which mostly wait for the browsers, Wine and the X
+# server.
+start_beside clang-tidy bash -c \
+    'cmake --preset asan >/dev/null && scripts/tidy.sh build/ci build/windows build/asan'
 
 # The web edition: the site (already built by the packages step, so this mostly
 # checks it is current) and its tests in headless Chromium and Firefox ESR,

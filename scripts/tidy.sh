@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Runs clang-tidy 14 with the checks of .clang-tidy over the sources of core/ and ui/,
-# and of the Windows build's tests/win32/ and bench/windows/, that a configured build
-# compiles, every warning an error, two files at a time.
-# Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci; several are checked in turn)
+# Runs clang-tidy 14 with the checks of .clang-tidy over every C++ source of the
+# project that the given configured builds compile (core/, ui/, tests/ and bench/;
+# moc and resource output live in the build directory and are left out), every
+# warning an error. A translation unit is checked once for each target (the
+# compiler's machine, such as x86_64-linux-gnu or x86_64-w64-mingw32) it is built
+# for: a build of a target already checked adds only the sources the earlier ones
+# lack (the asan build adds tests/sanitizers/ to the ci build's). All files of
+# all builds share one queue, the largest first, two at a time.
+# Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci)
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 (($# > 0)) || set -- build/ci
 # The folders whose sources are checked, as alternatives of an extended regex.
-# tests/win32/ and bench/windows/ are in only the Windows build.
-folders='core|ui|tests/win32|bench/windows'
+folders='core|ui|tests|bench'
+
+# Prints the compiler of a build's first compile command.
+build_compiler() {
+    sed -nE '/^ *"command": "/{s|^ *"command": "([^ "]+) .*|\1|p;q}' "$1/compile_commands.json"
+}
 
 # Prints the extra clang-tidy arguments a build needs, one a line.
 # A native build needs none. A cross build (MinGW-w64 for the windows preset) is
@@ -23,9 +32,7 @@ cross_arguments() {
     local build_dir=$1 compiler target folder after=0
     grep -qs '^set(CMAKE_CROSSCOMPILING "TRUE")' "$build_dir"/CMakeFiles/*/CMakeSystem.cmake ||
         return 0
-    # The compiler of the build's first compile command.
-    compiler=$(sed -nE '/^ *"command": "/{s|^ *"command": "([^ "]+) .*|\1|p;q}' \
-        "$build_dir/compile_commands.json")
+    compiler=$(build_compiler "$build_dir")
     target=$("$compiler" -dumpmachine)
     echo "--extra-arg-before=--target=$target"
     echo "--extra-arg=-nostdlibinc"
@@ -46,39 +53,54 @@ cross_arguments() {
     fi
 }
 
-check_build() {
-    local build_dir=$1 compile_commands=$1/compile_commands.json files extra_text extra=()
+# The queue: for each file to check, its build's number and the file.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+declare -A checked
+queue=()
+number=0
+for build_dir in "$@"; do
+    number=$((number + 1))
+    compile_commands=$build_dir/compile_commands.json
     if [[ ! -r $compile_commands ]]; then
         echo "tidy: $compile_commands not found: configure $build_dir first" >&2
-        return 2
+        exit 2
     fi
-    # The project's own sources; moc and resource output live in the build directory.
+    target=$("$(build_compiler "$build_dir")" -dumpmachine)
+    # Read by each check of this build: its directory, then its extra arguments.
+    {
+        echo "$build_dir"
+        cross_arguments "$build_dir"
+    } >"$work/build-$number"
     mapfile -t files < <(sed -nE "s#^ *\"file\": \"(${source_dir}/(${folders})/[^\"]+\\.cpp)\",?\$#\\1#p" \
         "$compile_commands" | sort -u)
     if ((${#files[@]} == 0)); then
         echo "tidy: no sources to check in $compile_commands" >&2
-        return 1
+        exit 1
     fi
-    extra_text=$(cross_arguments "$build_dir")
-    [[ -z $extra_text ]] || mapfile -t extra <<<"$extra_text"
-    echo "tidy: checking ${#files[@]} files of $build_dir"
-
-    # Each file's report is printed whole, so the two parallel runs do not interleave.
-    # The file comes last: clang-tidy takes options and sources in any order.
-    printf '%s\0' "${files[@]}" | xargs -0 -n1 -P2 sh -c '
-        build_dir=$1
-        shift
-        report=$(clang-tidy-14 -p "$build_dir" --quiet --warnings-as-errors="*" "$@" 2>&1)
-        status=$?
-        report=$(printf "%s\n" "$report" | grep -vE "^[0-9]+ warnings? generated\.\$")
-        [ -n "$report" ] && printf "%s\n" "$report"
-        exit $status' tidy "$build_dir" "${extra[@]}" || {
-        echo "tidy: FAIL: the findings above are errors" >&2
-        return 1
-    }
-}
-
-for build_dir; do
-    check_build "$build_dir"
+    added=0
+    for file in "${files[@]}"; do
+        [[ -z ${checked[$target $file]:-} ]] || continue
+        checked[$target $file]=1
+        queue+=("$(stat -c %s "$file") $number $file")
+        added=$((added + 1))
+    done
+    echo "tidy: checking $added files of $build_dir for $target" \
+        "($((${#files[@]} - added)) more already checked for that target)"
 done
+
+# Each file's report is printed whole, so the two parallel runs do not interleave.
+# The file comes last: clang-tidy takes options and sources in any order.
+printf '%s\n' "${queue[@]}" | sort -k1,1nr | while read -r _ number file; do
+    printf '%s\0%s\0' "$work/build-$number" "$file"
+done | xargs -0 -n2 -P2 bash -c '
+    mapfile -t build <"$1"
+    report=$(clang-tidy-14 -p "${build[0]}" --quiet --warnings-as-errors="*" "${build[@]:1}" "$2" 2>&1)
+    status=$?
+    report=$(printf "%s\n" "$report" | grep -vE "^[0-9]+ warnings? generated\.\$")
+    [[ -z $report ]] || printf "%s\n" "$report"
+    exit $status' tidy || {
+    echo "tidy: FAIL: the findings above are errors" >&2
+    exit 1
+}
 echo "tidy: clean"

@@ -379,6 +379,19 @@ play_year() {
     done
 }
 
+# Waits until the game window has the keyboard, for openbox and for the X
+# server: once a box has closed, openbox gives the window the focus again, and
+# a key sent before would reach no window, Alt+F4 none to close.
+wait_for_game_focus() {
+    local until=$((SECONDS + deadline))
+    until [[ $(xdotool getactivewindow getwindowname 2>/dev/null) == "$caption" &&
+        $(xdotool getwindowfocus getwindowname 2>/dev/null) == "$caption" ]]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for its window to have the focus"
+        (( SECONDS < until )) || fail "the game window did not get the focus back"
+        sleep 0.05
+    done
+}
+
 # The win box: its title, message and buttons; Return answers Yes and the new
 # game starts from the chosen age and this year.
 hear_win_and_play_again() {
@@ -389,6 +402,7 @@ hear_win_and_play_again() {
     xdotool key Return
     age=${ages[-1]} year=$start_year spent=0 last_status=$start_status
     expect "^notification $(literal "$start_status") Now it is $year: you are $age years old and have spent \\\$0\.\$"
+    wait_for_game_focus
 }
 
 wins=0
@@ -469,6 +483,7 @@ step_note "played on $played years to a win; Yes started again"
 check_years_heard
 
 begin_step "Alt+F4"
+wait_for_game_focus
 xdotool key alt+F4
 wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after Alt+F4"
 game_pid=

@@ -45,8 +45,10 @@ readonly fee=64
 # about once in a hundred thousand runs.
 readonly max_years=${QUINDOR_ORCA_MAX_YEARS:-1500}
 # Every wait polls for what it waits for, with a deadline in seconds that only
-# a hung program reaches.
-readonly deadline=60
+# a hung program reaches. Starting takes Orca and the game far more work than
+# any key: beside two builds, other tests and stress-ng on two cores, Orca once
+# took more than a minute to say it was on.
+readonly deadline=60 start_deadline=300
 
 step_note() { echo "orca: $*"; }
 
@@ -125,9 +127,9 @@ begin_step() {
 said() { utterances_since "${step_offsets[-1]}"; }
 
 # Waits until every pattern (an extended regular expression) matches an
-# utterance of the step under way.
+# utterance of the step under way, for $wait_seconds if set, else the deadline.
 expect() {
-    local pattern missing until=$((SECONDS + deadline))
+    local pattern missing until=$((SECONDS + ${wait_seconds:-$deadline}))
     while :; do
         missing=
         for pattern in "$@"; do
@@ -305,7 +307,7 @@ PYTHONPATH=$here/orca /usr/bin/python3 "$here/orca/start_orca.py" "$log" \
     --user-prefs "$work/orca-settings" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 begin_step "Orca starts"
-expect "^Screen reader on\.$"
+wait_seconds=$start_deadline expect "^Screen reader on\.$"
 step_note "Orca runs (pid $orca_pid), speaking into its log"
 
 # --- the game, by keyboard --------------------------------------------------------------------
@@ -322,7 +324,7 @@ if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) ]]; then
 fi
 env "${game_env[@]}" "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
+wait_seconds=$start_deadline expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
 
 ages=(18 19 20)
 for age in "${ages[@]}"; do

@@ -458,8 +458,13 @@ for (( attempt = 1; ; attempt++ )); do
     step "a click on the close box went astray ($received): clicking again, $((attempt + 1)) of $close_attempts"
 done
 [[ $received == "close box" ]] && step "the game received the click on its close box"
-wait_for_exit "$game_pid" "$deadline" ||
-    fail "the game still runs $deadline s after it received a click on its close box"
+if ! wait_for_exit "$game_pid" "$exit_deadline"; then
+    echo "wayland: the game's last Wayland messages since the click (frames aside):" >&2
+    tail -c +"$((offset + 1))" "$work/game.log" | grep -a '^\[[ 0-9.]*\] ' |
+        grep -av 'wl_callback@\|\.frame(' | tail -n 40 | sed 's/^/    /' >&2
+    /usr/bin/import -window "$output" "${TMPDIR:-/tmp}/quindor-wayland-fail.png" || true
+    fail "the game still runs $exit_deadline s after it received a click on its close box (screen kept in ${TMPDIR:-/tmp}/quindor-wayland-fail.png)"
+fi
 game_pid=
 (( exit_status == 0 )) || fail "after the close box the game exited with status $exit_status"
 step "the close box ended the game with status 0"

@@ -12,6 +12,12 @@ process_running() {
     [[ $state != Z* ]]
 }
 
+# How long a program may take to end once told to, in seconds, before it is
+# judged hung. An exit is quick on an idle machine, but beside stress-ng on two
+# cores the sanitizer build's game was seen still running 60 s after its window
+# was gone (its exit runs the leak check over the whole heap).
+readonly exit_deadline=300
+
 # Waits at most SECONDS for the child PID to end, then reaps it and sets
 # exit_status; returns 1 if it still runs at the deadline.
 exit_status=

@@ -64,8 +64,11 @@ function resolveInside(root, urlPath) {
 // '/'; log lists every answered request as {path, status, bytes} (the bytes
 // sent); stop() closes the listener and every open connection at once. With
 // `gzip`, what a web host would compress goes gzipped to a client that takes
-// it; without, every file goes as it is on disk.
-export function serve(folder, { port = 0, gzip = false } = {}) {
+// it; without, every file goes as it is on disk. `pages` maps request paths
+// to contents (strings or Buffers) served in place of the folder's, with the
+// type of their extension: a page of a test's own beside the site, or a file
+// of the site broken.
+export function serve(folder, { port = 0, gzip = false, pages = {} } = {}) {
     const root = fs.realpathSync(path.resolve(folder));
     const log = [];
     const sockets = new Set();
@@ -88,6 +91,10 @@ export function serve(folder, { port = 0, gzip = false } = {}) {
         };
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             answer(405, Buffer.from('method not allowed\n'), 'text/plain');
+            return;
+        }
+        if (Object.hasOwn(pages, urlPath)) {
+            answer(200, Buffer.from(pages[urlPath]), contentType(urlPath));
             return;
         }
         const file = resolveInside(root, urlPath);

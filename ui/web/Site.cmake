@@ -17,7 +17,7 @@ file(COPY ${web}/quindor.js ${MODULE}
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png
      DESTINATION ${SITE_DIR})
 file(COPY ${assets}/icons/flag-32.png ${assets}/icons/flag-maskable-192.png
-     ${assets}/icons/flag-maskable-512.png
+     ${assets}/icons/flag-maskable-512.png ${assets}/icons/flag-touch-180.png
      DESTINATION ${SITE_DIR}/icons)
 file(COPY_FILE ${web}/FONTS.txt ${SITE_DIR}/fonts/README.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${DEJAVU_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-DejaVu.txt ONLY_IF_DIFFERENT)
@@ -49,7 +49,10 @@ message(STATUS "quindor.wasm: ${module_size} bytes")
 # What a first visit loads, at most: at 1x with the JPEG banner (a browser that
 # takes no WebP) and the hand cursor; and on a phone at 3x with the @2x WebP
 # banner (every phone browser takes WebP) and the install icon, which a phone's
-# browser fetches to offer the game as an app.
+# browser fetches to offer the game as an app. iOS's home-screen icon
+# (icons/flag-touch-180.png) is fetched when a player adds the game to a home
+# screen, not by a visit (neither WebKitGTK nor Chromium asks for it): only the
+# service worker's copy of the site counts it.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
 set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})

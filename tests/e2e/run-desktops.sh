@@ -72,20 +72,10 @@ start_game() {
     [[ -n $window ]] || fail "no game window with $*: $(cat "$work/game.log")"
 }
 
-# Captures the window into FILE once its picture has settled: the same in two
-# captures in a row, so a first frame still being drawn is never taken.
+# Captures the window into FILE once it is drawn and its picture has settled.
 capture_settled() {
-    local file=$1 end=$((SECONDS + deadline_seconds))
-    /usr/bin/import -window "$window" "$file"
-    while ((SECONDS < end)); do
-        sleep 0.3
-        /usr/bin/import -window "$window" "$work/again.png"
-        local differing
-        differing=$(/usr/bin/compare -metric AE "$file" "$work/again.png" null: 2>&1 || true)
-        [[ ${differing%% *} == 0 ]] && return 0
-        mv "$work/again.png" "$file"
-    done
-    fail "the window's picture did not settle within $deadline_seconds s"
+    capture_drawn "$window" "$1" "$deadline_seconds" ||
+        fail "the window's picture did not settle within $deadline_seconds s"
 }
 
 stop_game() {

@@ -141,6 +141,16 @@ capture() {
     /usr/bin/convert "$work/full.png" -crop "$text_area" +repage "$shot_file"
 }
 
+# The same, once the window is drawn and its picture has settled: the picture
+# to compare the next with.
+capture_settled() {
+    shot=$((shot + 1))
+    shot_file=$work/shot$shot.png
+    capture_drawn "$window" "$work/full.png" "$deadline_seconds" ||
+        fail "the window's picture did not settle within $deadline_seconds s"
+    /usr/bin/convert "$work/full.png" -crop "$text_area" +repage "$shot_file"
+}
+
 # Pixels that differ between two captures.
 difference() {
     local out
@@ -166,44 +176,37 @@ answer_win() {
     fail "the 'Congratulations!' box did not close after Return"
 }
 
-# Waits until the text area differs from BEFORE by more than a few pixels.
-wait_for_change() {
-    local before=$1 what=$2
-    local end=$((SECONDS + deadline_seconds))
+# --- choose an age and start ---------------------------------------------------
+# The keys go to the window that has the focus, in the order sent; Set then
+# shows the game panel, or the reminder box if Down chose no age.
+choose_age_and_set() {
+    local age_panel end=$((SECONDS + deadline_seconds))
+    xdotool windowfocus --sync "$window"
+    capture_settled
+    age_panel=$shot_file
+    xdotool key Down Tab space
     while ((SECONDS < end)); do
-        require_game "while waiting for $what"
+        require_game "after pressing Set"
         capture
-        (( $(difference "$before" "$shot_file") > 500 )) && return 0
+        [[ -z $(visible "$reminder_pattern") ]] ||
+            fail "the game asked for an age: Down did not choose one"
+        if (( $(difference "$age_panel" "$shot_file") > 500 )); then
+            step "chose age 18 with the keyboard and pressed Set: the game panel shows"
+            return 0
+        fi
         sleep 0.1
     done
-    fail "the window did not change after $what"
-}
-
-# --- choose an age and start ---------------------------------------------------
-choose_age_and_set() {
-    local age_panel
-    xdotool windowfocus --sync "$window"
-    capture
-    age_panel=$shot_file
-    xdotool key Down
-    sleep 0.3
-    xdotool key Tab
-    sleep 0.2
-    xdotool key space
-    sleep 0.5
-    require_game "after pressing Set"
-    [[ -z $(visible "$reminder_pattern") ]] ||
-        fail "the game asked for an age: Down did not choose one"
-    wait_for_change "$age_panel" "pressing Set"
-    step "chose age 18 with the keyboard and pressed Set: the game panel shows"
+    fail "the window did not change after pressing Set"
 }
 choose_age_and_set
 
 # --- play a few years --------------------------------------------------------
-# Rest the pointer on the button first so its hover look is not taken for a year.
+# The pointer rests on the play button, outside the text area compared. A won
+# year changes nothing in the window until its box shows, over the window: a
+# capture that differs from the last, with no box shown after it was taken,
+# is a lost year, and none is left asking when the window is closed.
 xdotool mousemove --window "$window" "$play_x" "$play_y"
-sleep 0.3
-capture
+capture_settled
 last=$shot_file
 for (( year = 1; year <= years_to_play; year++ )); do
     xdotool click 1
@@ -212,6 +215,7 @@ for (( year = 1; year <= years_to_play; year++ )); do
     end=$((SECONDS + deadline_seconds))
     while ((SECONDS < end)); do
         require_game "playing year $year"
+        capture
         box=$(visible "$win_pattern")
         if [[ -n $box ]]; then
             answer_win "$box"
@@ -219,7 +223,6 @@ for (( year = 1; year <= years_to_play; year++ )); do
             played=yes
             break
         fi
-        capture
         if (( $(difference "$last" "$shot_file") > 500 )); then
             played=yes
             break
@@ -227,10 +230,9 @@ for (( year = 1; year <= years_to_play; year++ )); do
         sleep 0.1
     done
     [[ $played == yes ]] || fail "clicking play did not play year $year within $deadline_seconds s"
-    capture
+    capture_settled
     last=$shot_file
     step "played year $year$([[ $won == yes ]] && echo ' (won, started again)')"
-    sleep 0.2
 done
 
 # --- still there ------------------------------------------------------------------
@@ -258,7 +260,6 @@ step "the game exited with status 0"
 start_game
 choose_age_and_set
 xdotool mousemove --window "$window" "$play_x" "$play_y"
-sleep 0.3
 kill -STOP "$game_pid"
 xdotool click --repeat "$burst_clicks" --delay 1 1 ||
     { kill -CONT "$game_pid"; fail "could not send the burst of clicks"; }

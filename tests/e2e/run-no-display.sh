@@ -6,6 +6,8 @@ set -euo pipefail
 
 game=$1
 failed=0
+# Only a hung game runs this long: a busy machine may start one slowly.
+readonly deadline_seconds=60
 
 # Runs the game in the given environment and checks status and stderr.
 expect_refusal() {
@@ -13,7 +15,7 @@ expect_refusal() {
     shift 2
     local status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" \
-        timeout 20 "$game" >"$work/out" 2>"$work/err" || status=$?
+        timeout "$deadline_seconds" "$game" >"$work/out" 2>"$work/err" || status=$?
     local lines
     lines=$(wc -l <"$work/err")
     if [[ $status -ne 1 || $lines -ne 1 || $(cat "$work/err") != "$expected" || -s $work/out ]]; then

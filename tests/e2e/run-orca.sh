@@ -45,8 +45,10 @@ readonly fee=64
 # about once in a hundred thousand runs.
 readonly max_years=${QUINDOR_ORCA_MAX_YEARS:-1500}
 # Every wait polls for what it waits for, with a deadline in seconds that only
-# a hung program reaches.
-readonly deadline=60
+# a hung program reaches. Starting takes Orca and the game far more work than
+# any key: beside two builds, other tests and stress-ng on two cores, Orca once
+# took more than a minute to say it was on.
+readonly deadline=60 start_deadline=300
 
 step_note() { echo "orca: $*"; }
 
@@ -125,9 +127,9 @@ begin_step() {
 said() { utterances_since "${step_offsets[-1]}"; }
 
 # Waits until every pattern (an extended regular expression) matches an
-# utterance of the step under way.
+# utterance of the step under way, for $wait_seconds if set, else the deadline.
 expect() {
-    local pattern missing until=$((SECONDS + deadline))
+    local pattern missing until=$((SECONDS + ${wait_seconds:-$deadline}))
     while :; do
         missing=
         for pattern in "$@"; do
@@ -305,7 +307,7 @@ PYTHONPATH=$here/orca /usr/bin/python3 "$here/orca/start_orca.py" "$log" \
     --user-prefs "$work/orca-settings" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 begin_step "Orca starts"
-expect "^Screen reader on\.$"
+wait_seconds=$start_deadline expect "^Screen reader on\.$"
 step_note "Orca runs (pid $orca_pid), speaking into its log"
 
 # --- the game, by keyboard --------------------------------------------------------------------
@@ -322,7 +324,7 @@ if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]*) ]]; then
 fi
 env "${game_env[@]}" "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
+wait_seconds=$start_deadline expect "^$(literal "$caption")\$" "^Please select your age: combo box\.?\$"
 
 ages=(18 19 20)
 for age in "${ages[@]}"; do
@@ -379,6 +381,19 @@ play_year() {
     done
 }
 
+# Waits until the game window has the keyboard, for openbox and for the X
+# server: once a box has closed, openbox gives the window the focus again, and
+# a key sent before would reach no window, Alt+F4 none to close.
+wait_for_game_focus() {
+    local until=$((SECONDS + deadline))
+    until [[ $(xdotool getactivewindow getwindowname 2>/dev/null) == "$caption" &&
+        $(xdotool getwindowfocus getwindowname 2>/dev/null) == "$caption" ]]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for its window to have the focus"
+        (( SECONDS < until )) || fail "the game window did not get the focus back"
+        sleep 0.05
+    done
+}
+
 # The win box: its title, message and buttons; Return answers Yes and the new
 # game starts from the chosen age and this year.
 hear_win_and_play_again() {
@@ -389,6 +404,7 @@ hear_win_and_play_again() {
     xdotool key Return
     age=${ages[-1]} year=$start_year spent=0 last_status=$start_status
     expect "^notification $(literal "$start_status") Now it is $year: you are $age years old and have spent \\\$0\.\$"
+    wait_for_game_focus
 }
 
 wins=0
@@ -469,8 +485,9 @@ step_note "played on $played years to a win; Yes started again"
 check_years_heard
 
 begin_step "Alt+F4"
+wait_for_game_focus
 xdotool key alt+F4
-wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after Alt+F4"
+wait_for_exit "$game_pid" "$exit_deadline" || fail "the game still runs $exit_deadline s after Alt+F4"
 game_pid=
 (( exit_status == 0 )) || fail "after Alt+F4 the game exited with status $exit_status"
 step_note "Alt+F4 closed the window; the game exited with status 0"

@@ -9,8 +9,15 @@
 #   title "Important" is whole between the window icon and the buttons of
 #   the title bar; Return closes it;
 # - an age chosen with the arrow keys and Set pressed with Return show the
-#   game panel as on X11 (the drawn entrants aside); Return plays years;
+#   game panel as on X11 (the drawn entrants aside); Return plays years, each
+#   lost one shown as on X11 (a won year's box is answered Yes, and the game
+#   starts again);
 # - the close box of the frame ends the game with status 0.
+# Every key and click is sent once its window shows, pixel for pixel, that it
+# is there and active, with no box over it. The game's Wayland events are
+# logged (WAYLAND_DEBUG): a click on the close box that the game received
+# elsewhere, or not at all, is sent again, at most three times in all,
+# and said so; one it received on the close box must end the game.
 # Usage: run-wayland.sh GAME FIND-IMAGE
 set -euo pipefail
 
@@ -23,16 +30,28 @@ find_image=$2
 readonly skip_status=77
 readonly caption_pattern='^Quindor \(feel your real chance to win\)$'
 readonly reminder_pattern='^Important$'
+readonly win_pattern='^Congratulations!$'
 readonly width=603 height=262
 # The entrants drawn for the new game, in window coordinates: they differ between runs.
 readonly drawn_entrants=12,100,577,59
+# The year in the banner, shown once a game is under way.
+readonly year_label=97x33+381+43
 # Qt's own window frame on Wayland (the "bradient" decoration): 3 pixels at the
 # sides and bottom, a 30-pixel title bar; the title is drawn between the
 # window icon, which ends 35 pixels from the frame's left edge, and the
 # minimize button, 77 pixels from its right edge, and cut off beyond them.
 readonly frame_side=3 title_bar=30 title_left=35 title_right=77
-readonly close_button_from_right=17 close_button_from_top=15
-readonly years_to_play=3
+# Its close box: 18 pixels square, 8 from the frame's right edge, centred in
+# the title bar; drawn in the window text colour, black, while the window is
+# active, and grey while it is not.
+readonly close_box=18 close_box_from_right=8 active_pen='srgb(0,0,0)'
+# The age list has the focus at start, its frame drawn in the highlight colour
+# (at its left edge, in window coordinates).
+readonly age_list_edge=321,166 focus_colour='srgb(65,173,255)'
+# Years lost in a row, each compared with X11; a won year starts the count
+# again, and the presses are bounded, so a game that never plays cannot loop.
+readonly years_to_play=3 most_presses=30
+readonly close_attempts=3
 # Every wait polls for what it waits for, with a deadline in seconds that only
 # a hung program reaches.
 readonly deadline=60
@@ -63,7 +82,8 @@ fail() {
     for log in game weston; do
         if [[ -s $work/$log.log ]]; then
             echo "wayland: $log output:" >&2
-            tail -n 30 "$work/$log.log" | sed 's/^/    /' >&2
+            # The game's own lines, not its Wayland events.
+            grep -av '^\[[ 0-9.]*\] ' "$work/$log.log" | tail -n 30 | sed 's/^/    /' >&2
         fi
     done
     exit 1
@@ -94,20 +114,12 @@ difference() {
     awk '{ printf "%d\n", $1 }' <<<"$out"
 }
 
-# Captures the X window $1 into $2 until two captures in a row are the same.
-capture_settled() {
-    local window=$1 file=$2 until=$((SECONDS + deadline))
-    /usr/bin/import -window "$window" "$file"
-    while (( SECONDS < until )); do
-        sleep 0.1
-        /usr/bin/import -window "$window" "$work/again.png"
-        if (( $(difference "$file" "$work/again.png") == 0 )); then
-            return 0
-        fi
-        mv "$work/again.png" "$file"
-    done
-    fail "the window never stopped changing"
-}
+# The colour of pixel X,Y of a picture.
+pixel_of() { /usr/bin/convert "$1" -format "%[pixel:p{$2,$3}]" info:-; }
+
+# Whether PICTURE shows PART, pixel for pixel, at its top left corner (both of a
+# size: the whole of it), the drawn entrants aside.
+same_game_panel() { "$find_image" "$1" "$2" --ignore "$drawn_entrants" >/dev/null; }
 
 start_xvfb "$work/xvfb.log" || fail "could not start Xvfb on any display from :90 to :189"
 step "Xvfb answers on $DISPLAY"
@@ -115,18 +127,24 @@ step "Xvfb answers on $DISPLAY"
 # --- the pictures on X11 -------------------------------------------------------
 QT_QPA_PLATFORM=xcb "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
-x11_window=$(timeout 30 xdotool search --sync --onlyvisible --name "$caption_pattern" | head -n 1) ||
+x11_window=$(timeout "$deadline" xdotool search --sync --onlyvisible --name "$caption_pattern" | head -n 1) ||
     fail "no game window on X11"
 xdotool windowfocus --sync "$x11_window"
-capture_settled "$x11_window" "$work/start-x11.png"
+# Under Wayland the window is active at start, and its age list shows the
+# focus: the picture is taken once the X11 window has taken the focus too.
+until=$((SECONDS + deadline))
+until capture_drawn "$x11_window" "$work/start-x11.png" "$deadline" &&
+    [[ $(pixel_of "$work/start-x11.png" ${age_list_edge/,/ }) == "$focus_colour" ]]; do
+    (( SECONDS < until )) || fail "the X11 window never showed its age list with the focus"
+done
 [[ $(/usr/bin/identify -format '%wx%h' "$work/start-x11.png") == "${width}x${height}" ]] ||
     fail "the X11 window is $(/usr/bin/identify -format '%wx%h' "$work/start-x11.png"), not ${width}x${height}"
 
 xdotool key Tab Return
-box=$(timeout 30 xdotool search --sync --onlyvisible --name "$reminder_pattern" | head -n 1) ||
+box=$(timeout "$deadline" xdotool search --sync --onlyvisible --name "$reminder_pattern" | head -n 1) ||
     fail "no reminder box on X11 after Tab, Return"
 xdotool windowfocus --sync "$box"
-capture_settled "$box" "$work/reminder-x11.png"
+capture_drawn "$box" "$work/reminder-x11.png" "$deadline" || fail "the reminder box on X11 was never drawn"
 xdotool key Return
 until=$((SECONDS + deadline))
 while [[ -n $(xdotool search --onlyvisible --name "$reminder_pattern" 2>/dev/null) ]]; do
@@ -135,11 +153,59 @@ while [[ -n $(xdotool search --onlyvisible --name "$reminder_pattern" 2>/dev/nul
 done
 xdotool windowfocus --sync "$x11_window"
 xdotool key shift+Tab Down Tab Return
-sleep 0.1
-capture_settled "$x11_window" "$work/game-x11.png"
+# The game panel is taken once it shows: the banner shows the year then.
+year_of() { /usr/bin/convert "$1" -crop "$year_label" +repage "$2"; }
+year_of "$work/start-x11.png" "$work/no-year.png"
+until=$((SECONDS + deadline))
+until capture_drawn "$x11_window" "$work/game-x11.png" "$deadline" && year_of "$work/game-x11.png" "$work/year.png" &&
+    (( $(difference "$work/year.png" "$work/no-year.png") > 0 )); do
+    (( SECONDS < until )) || fail "Set pressed with Return showed no game panel on X11"
+done
+
+# The game panel after each year lost in a row, for the same years under
+# Wayland. A lost year shows the next year and status line at once; a won one
+# changes nothing until its box shows, over the window: a capture that differs
+# from the last, with no box found after it was taken, is a lost year. The box
+# is answered Yes, and the game starts again.
+x11_box() { { xdotool search --onlyvisible --name "$win_pattern" 2>/dev/null || true; } | head -n 1; }
+lost=0 presses=0 shown=$work/game-x11.png
+while (( lost < years_to_play )); do
+    (( presses < most_presses )) || fail "$most_presses presses of Return on X11 lost no $years_to_play years in a row"
+    xdotool key Return
+    presses=$((presses + 1))
+    until=$((SECONDS + deadline))
+    while :; do
+        process_running "$game_pid" || fail "the game ended while playing on X11"
+        (( SECONDS < until )) || fail "Return played no year on X11"
+        capture_drawn "$x11_window" "$work/now.png" "$deadline" || fail "the X11 window never settled"
+        box=$(x11_box)
+        if [[ -n $box ]]; then
+            xdotool windowfocus --sync "$box"
+            xdotool key Return
+            until=$((SECONDS + deadline))
+            while [[ -n $(x11_box) ]]; do
+                (( SECONDS < until )) || fail "Return did not answer the win box on X11"
+                sleep 0.1
+            done
+            xdotool windowfocus --sync "$x11_window"
+            until capture_drawn "$x11_window" "$work/now.png" "$deadline" &&
+                same_game_panel "$work/now.png" "$work/game-x11.png"; do
+                (( SECONDS < until )) || fail "Yes in the win box did not start the game again on X11"
+            done
+            step "X11: a year won, answered Yes"
+            lost=0 shown=$work/game-x11.png
+            break
+        fi
+        if ! same_game_panel "$work/now.png" "$shown"; then
+            lost=$((lost + 1)) shown=$work/lost-$lost-x11.png
+            mv "$work/now.png" "$shown"
+            break
+        fi
+    done
+done
 stop "$game_pid"
 game_pid=
-step "X11: took the start, the reminder box and the game panel"
+step "X11: took the start, the reminder box, the game panel and $years_to_play years lost"
 
 # --- weston ------------------------------------------------------------------------
 export XDG_RUNTIME_DIR=$work/runtime
@@ -164,7 +230,10 @@ done
 xdotool mousemove --window "$output" 640 10
 step "weston runs on $DISPLAY, socket $socket"
 
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" "$game" >"$work/game.log" 2>&1 &
+# WAYLAND_DEBUG: the game logs every Wayland event it receives (lines
+# beginning with a time stamp in brackets), among them the pointer's.
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
+    "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
 # Waits until PART (with optional --ignore arguments) shows in weston's output;
@@ -192,20 +261,39 @@ title_bar_of_window() {
     /usr/bin/convert "$work/screen.png" -crop "$((width + 2 * frame_side))x${title_bar}+$((window_x - frame_side))+$((window_y - title_bar))" +repage "$1"
 }
 
-# Waits until the window is active again, its title bar as at start: keys
-# sent before would reach no window.
+# Whether the window, as weston's last captured output shows it, is active:
+# its title bar is as when it was first active.
+is_active() {
+    title_bar_of_window "$work/bar.png"
+    (( $(difference "$work/bar.png" "$work/bar-active.png") == 0 ))
+}
+
+# Waits until the window is active again: keys sent before would reach no
+# window, or a box over it.
 wait_until_active() {
     local what=$1 until=$((SECONDS + deadline))
     while (( SECONDS < until )); do
         /usr/bin/import -window "$output" "$work/screen.png"
-        title_bar_of_window "$work/bar.png"
-        (( $(difference "$work/bar.png" "$work/bar-active.png") == 0 )) && return 0
+        is_active && return 0
         sleep 0.1
     done
     fail "the window did not become active again after $what"
 }
 
-pixel() { /usr/bin/convert "$work/screen.png" -format "%[pixel:p{$1,$2}]" info:-; }
+pixel() { pixel_of "$work/screen.png" "$1" "$2"; }
+
+# Waits until the window framed from LEFT, TOP, WIDTH wide, is active in
+# weston's output: its close box is drawn black.
+wait_until_framed_active() {
+    local what=$1 left=$2 top=$3 frame_width=$4 until=$((SECONDS + deadline))
+    while (( SECONDS < until )); do
+        /usr/bin/import -window "$output" "$work/screen.png"
+        [[ $(pixel $((left + frame_width - close_box_from_right - close_box / 2)) \
+            $((top + title_bar / 2))) == "$active_pen" ]] && return 0
+        sleep 0.1
+    done
+    fail "$what never became active"
+}
 
 wait_for_picture "the window at start" "$work/start-x11.png"
 window_x=$found_x window_y=$found_y
@@ -216,6 +304,9 @@ for point in "$((window_x - 1)) $((window_y + height / 2))" "$((window_x + width
     [[ $(pixel "$px" "$py") != "srgb(240,240,240)" ]] ||
         fail "the window's panel colour goes on beyond ${width}x${height} at $px,$py"
 done
+# Its first frame may be drawn before weston makes it active.
+wait_until_framed_active "the window" $((window_x - frame_side)) $((window_y - title_bar)) \
+    $((width + 2 * frame_side))
 title_bar_of_window "$work/bar-active.png"
 step "the window at start is found whole, ${width}x${height}, at $window_x,$window_y, framed by Qt"
 
@@ -254,6 +345,7 @@ title_width=${BASH_REMATCH[1]} title_from=${BASH_REMATCH[2]}
 (( title_from > 0 && title_from + title_width < right - left + 1 )) ||
     fail "the reminder box's title is cut off: its letters span $title_from..$((title_from + title_width)) of 0..$((right - left))"
 step "the reminder box shows as on X11 at $box_x,$box_y, its title whole ($title_width px between icon and buttons)"
+wait_until_framed_active "the reminder box" $((box_x - frame_side)) $((box_y - title_bar)) "$frame_width"
 xdotool key Return
 wait_until_active "the reminder box"
 
@@ -263,49 +355,116 @@ wait_for_picture "the game panel" "$work/game-x11.png" --ignore "$drawn_entrants
 step "age 18 chosen with Down, Set pressed with Return: the game panel shows as on X11"
 
 client() { /usr/bin/convert "$work/screen.png" -crop "${width}x${height}+$window_x+$window_y" +repage "$1"; }
-/usr/bin/import -window "$output" "$work/screen.png"
-client "$work/before.png"
-for (( year = 1; year <= years_to_play; year++ )); do
-    wait_until_active "year $((year - 1))"
+# Whether the window, in weston's last captured output, shows the game panel
+# of PICTURE, the drawn entrants aside.
+shows() {
+    client "$work/client.png"
+    same_game_panel "$work/client.png" "$1"
+}
+
+# Return is pressed once the window is active, with no box over it. A lost
+# year shows the next year as on X11; a won year's box takes the focus from
+# the window, and Return answers Yes once more.
+lost=0 presses=0 shown=$work/game-x11.png
+while (( lost < years_to_play )); do
+    (( presses < most_presses )) || fail "$most_presses presses of Return lost no $years_to_play years in a row"
+    wait_until_active "the year before"
     xdotool key Return
-    answered=no played=no until=$((SECONDS + deadline))
-    while (( SECONDS < until )); do
+    presses=$((presses + 1))
+    outcome= until=$((SECONDS + deadline))
+    while [[ -z $outcome ]]; do
+        process_running "$game_pid" || fail "the game ended while playing"
+        (( SECONDS < until )) || fail "Return played no year, lost as on X11 or won"
         sleep 0.1
-        # Judged on a settled screen: the win box lies over the window, so the
-        # window's picture changes for a won year too, and only the title bar,
-        # no longer active once the box has the focus, tells the two apart.
-        capture_settled "$output" "$work/screen.png"
-        client "$work/after.png"
-        title_bar_of_window "$work/bar-after.png"
-        if (( $(difference "$work/bar-active.png" "$work/bar-after.png") > 0 )); then
-            # A won year: the win box took the focus from the window. Return answers Yes.
-            if [[ $answered == no ]]; then
-                step "year $year was won: Return answers Yes"
-                xdotool key Return
-                answered=yes
-            fi
-            continue
-        fi
-        if (( $(difference "$work/before.png" "$work/after.png") > 0 )); then
-            played=yes
-            break
+        /usr/bin/import -window "$output" "$work/screen.png"
+        if ! is_active; then
+            outcome=won
+        elif shows "$work/lost-$((lost + 1))-x11.png"; then
+            outcome=lost
         fi
     done
-    [[ $played == yes ]] || fail "Return did not play year $year"
-    mv "$work/after.png" "$work/before.png"
-    step "Return played year $year"
+    if [[ $outcome == won ]]; then
+        step "a year was won: Return answers Yes"
+        xdotool key Return
+        until=$((SECONDS + deadline))
+        until /usr/bin/import -window "$output" "$work/screen.png" && is_active && shows "$work/game-x11.png"; do
+            (( SECONDS < until )) || fail "Yes in the win box did not start the game again as on X11"
+            sleep 0.1
+        done
+        lost=0 shown=$work/game-x11.png
+        continue
+    fi
+    lost=$((lost + 1)) shown=$work/lost-$lost-x11.png
+    step "Return played a year, lost, shown as on X11 ($lost in a row)"
 done
 
 # --- the close box ------------------------------------------------------------------------
-# Weston's X11 output follows the pointer from where it enters its window: a
-# pointer that was inside from the start (the middle of the Xvfb screen) is
-# placed wrongly by the moves after. So the pointer comes in from the screen's
-# corner, outside weston's window, as a player's mouse would.
-xdotool mousemove --sync 1599 999
-xdotool mousemove --window "$output" \
-    $((window_x - frame_side + width + 2 * frame_side - close_button_from_right)) \
-    $((window_y - title_bar + close_button_from_top)) click 1
-wait_for_exit "$game_pid" "$deadline" || fail "the game still runs after its close box was clicked"
+frame_left=$((window_x - frame_side)) frame_top=$((window_y - title_bar)) frame_width=$((width + 2 * frame_side))
+# The close box in the coordinates of the game's surface, which takes in the frame.
+close_left=$((frame_width - close_box_from_right - close_box)) close_top=$(((title_bar - close_box) / 2))
+
+# What the game received of the left button in its log from byte $1 on:
+# "close box" once pressed and released there, where it was pressed when
+# elsewhere, nothing before a press and release.
+click_received() {
+    tail -c +"$(($1 + 1))" "$work/game.log" | awk -v left="$close_left" -v top="$close_top" \
+        -v size="$close_box" '
+        function inside() { return x >= left && x < left + size && y >= top && y < top + size }
+        /^\[[ 0-9.]*\] wl_pointer@[0-9]+\.(enter|motion)\(/ {
+            n = split(substr($0, index($0, "(") + 1), args, ", ")
+            x = args[n - 1] + 0; y = args[n] + 0
+        }
+        /^\[[ 0-9.]*\] wl_pointer@[0-9]+\.leave\(/ { x = y = -1 }
+        /^\[[ 0-9.]*\] wl_pointer@[0-9]+\.button\(.*, 272, 1\)$/ {
+            pressed = inside(); at = int(x) "," int(y)
+        }
+        /^\[[ 0-9.]*\] wl_pointer@[0-9]+\.button\(.*, 272, 0\)$/ && at != "" {
+            result = pressed && inside() ? "close box" : at
+        }
+        END { print result }'
+}
+
+# The pointer comes in from the screen's corner, outside weston's window, as a
+# player's mouse would: weston's X11 output follows it from where it enters,
+# and one inside from the start (the middle of the Xvfb screen) was placed
+# wrongly by the moves after. It rests on the panel while the window is
+# checked, since weston draws it into its output.
+for (( attempt = 1; ; attempt++ )); do
+    xdotool mousemove --sync 1599 999
+    xdotool mousemove --window "$output" 640 10
+    until=$((SECONDS + deadline))
+    until /usr/bin/import -window "$output" "$work/screen.png" && is_active && shows "$shown"; do
+        (( SECONDS < until )) || fail "the window did not show the last year, active, before its close box was clicked"
+        sleep 0.1
+    done
+    offset=$(stat -c %s "$work/game.log")
+    xdotool mousemove --sync 1599 999
+    xdotool mousemove --window "$output" $((frame_left + close_left + close_box / 2)) \
+        $((frame_top + close_top + close_box / 2)) click 1
+    received= until=$((SECONDS + deadline))
+    while process_running "$game_pid" && (( SECONDS < until )); do
+        received=$(click_received "$offset")
+        [[ -n $received ]] && break
+        sleep 0.1
+    done
+    received=$(click_received "$offset")
+    [[ $received == "close box" ]] || ! process_running "$game_pid" && break
+    if [[ -n $received ]]; then
+        received="the game received it at $received, beside the close box"
+    else
+        received="the game received no click within $deadline s"
+    fi
+    (( attempt < close_attempts )) || fail "none of $close_attempts clicks reached the close box: $received"
+    step "a click on the close box went astray ($received): clicking again, $((attempt + 1)) of $close_attempts"
+done
+[[ $received == "close box" ]] && step "the game received the click on its close box"
+if ! wait_for_exit "$game_pid" "$exit_deadline"; then
+    echo "wayland: the game's last Wayland messages since the click (frames aside):" >&2
+    tail -c +"$((offset + 1))" "$work/game.log" | grep -a '^\[[ 0-9.]*\] ' |
+        grep -av 'wl_callback@\|\.frame(' | tail -n 40 | sed 's/^/    /' >&2
+    /usr/bin/import -window "$output" "${TMPDIR:-/tmp}/quindor-wayland-fail.png" || true
+    fail "the game still runs $exit_deadline s after it received a click on its close box (screen kept in ${TMPDIR:-/tmp}/quindor-wayland-fail.png)"
+fi
 game_pid=
 (( exit_status == 0 )) || fail "after the close box the game exited with status $exit_status"
 step "the close box ended the game with status 0"

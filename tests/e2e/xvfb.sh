@@ -1,6 +1,7 @@
-# Shared by the end-to-end scripts: a private Xvfb of their own, and waiting for
-# a program to end. Source it, then call start_xvfb; it exports DISPLAY and sets
-# xvfb_pid. The caller stops it with stop_xvfb (e.g. from its EXIT trap).
+# Shared by the end-to-end scripts: a private Xvfb of their own, waiting for a
+# program to end, and taking a window's picture once it is drawn. Source it,
+# then call start_xvfb; it exports DISPLAY and sets xvfb_pid. The caller stops
+# it with stop_xvfb (e.g. from its EXIT trap).
 
 xvfb_pid=
 
@@ -10,6 +11,12 @@ process_running() {
     state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
     [[ $state != Z* ]]
 }
+
+# How long a program may take to end once told to, in seconds, before it is
+# judged hung. An exit is quick on an idle machine, but beside stress-ng on two
+# cores the sanitizer build's game was seen still running 60 s after its window
+# was gone (its exit runs the leak check over the whole heap).
+readonly exit_deadline=300
 
 # Waits at most SECONDS for the child PID to end, then reaps it and sets
 # exit_status; returns 1 if it still runs at the deadline.
@@ -24,6 +31,32 @@ wait_for_exit() {
     wait "$pid" || exit_status=$?
 }
 
+# Captures the X window $1 into the picture $2 once the window is drawn and its
+# picture has settled, waiting at most $3 seconds (returns 1 then). A mapped
+# window shows this server's black screen, one colour, until its program
+# draws it, which a busy machine may put off; a frame still being drawn
+# differs from the next capture.
+capture_drawn() {
+    local window=$1 file=$2 until=$((SECONDS + $3)) again=$2.again.png differing
+    rm -f "$file"
+    while (( SECONDS < until )); do
+        if /usr/bin/import -window "$window" "$again" 2>/dev/null &&
+            (( $(/usr/bin/identify -format '%k' "$again") > 1 )); then
+            if [[ -f $file ]]; then
+                differing=$(/usr/bin/compare -metric AE "$file" "$again" null: 2>&1 || true)
+                if [[ ${differing%% *} == 0 ]]; then
+                    rm -f "$again"
+                    return 0
+                fi
+            fi
+            mv "$again" "$file"
+        fi
+        sleep 0.1
+    done
+    rm -f "$again"
+    return 1
+}
+
 start_xvfb() {
     local log=$1 n i
     for (( n = 90; n < 190; n++ )); do
@@ -32,8 +65,8 @@ start_xvfb() {
         # which the readiness check below is; on a busy machine a client that
         # connected during that reset was refused now and then (openbox: "Failed
         # to open the display", 3 of 80 starts beside stress-ng; none of 230
-        # with -noreset).
-        Xvfb ":$n" -nolisten tcp -noreset -screen 0 1600x1000x24 >"$log" 2>&1 &
+        # with -noreset). -br: a black screen, which capture_drawn relies on.
+        Xvfb ":$n" -nolisten tcp -noreset -br -screen 0 1600x1000x24 >"$log" 2>&1 &
         xvfb_pid=$!
         for (( i = 0; i < 50; i++ )); do
             process_running "$xvfb_pid" || break

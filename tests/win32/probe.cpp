@@ -6,6 +6,12 @@
 //                            gives its client area and caption, the line
 //                            "frame" the whole window with its title bar.
 //   quindor_probe box        each visible message box: box|title|text
+//   quindor_probe focus      the window that takes the keys, and its control
+//                            with the focus: focus|caption|control (the game's
+//                            controls by their names, a box's by their text)
+//   quindor_probe pointer    where the pointer is, for the game window:
+//                            pointer|x|y|hit (what WM_NCHITTEST answers there;
+//                            empty over another window)
 // Exits with 3 when the game window is not there.
 #include <windows.h>
 
@@ -64,6 +70,44 @@ int PrintBoxes() {
     return 0;
 }
 
+// The game's control by its name, or any other window by its text.
+std::wstring NameOf(HWND game, HWND window) {
+    for (const quindor::layout::Control& control : quindor::layout::kControls) {
+        if (GetDlgItem(game, quindor::win32::ControlId(control.name)) == window) {
+            return quindor::win32::Wide(control.name);
+        }
+    }
+    return TextOf(window);
+}
+
+int PrintFocus(HWND game) {
+    const HWND active = GetForegroundWindow();
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    std::wstring focused;
+    if (active != nullptr && GetGUIThreadInfo(GetWindowThreadProcessId(active, nullptr), &thread) &&
+        thread.hwndFocus != nullptr) {
+        focused = active == game ? NameOf(game, thread.hwndFocus) : TextOf(thread.hwndFocus);
+    }
+    std::printf("focus|%ls|%ls\n", active != nullptr ? TextOf(active).c_str() : L"",
+                focused.c_str());
+    return 0;
+}
+
+int PrintPointer(HWND game) {
+    POINT at{};
+    GetCursorPos(&at);
+    std::wstring hit;
+    if (game != nullptr && GetAncestor(WindowFromPoint(at), GA_ROOT) == game) {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(game, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y), SMTO_ABORTIFHUNG, 5000,
+                            &answer);
+        hit = std::to_wstring(answer);
+    }
+    std::printf("pointer|%ld|%ld|%ls\n", at.x, at.y, hit.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -72,6 +116,12 @@ int wmain(int argc, wchar_t** argv) {
         return PrintBoxes();
     }
     const HWND window = FindWindowW(quindor::win32::WindowClassName().c_str(), nullptr);
+    if (arguments.size() > 1 && std::wstring(arguments[1]) == L"focus") {
+        return PrintFocus(window);
+    }
+    if (arguments.size() > 1 && std::wstring(arguments[1]) == L"pointer") {
+        return PrintPointer(window);
+    }
     if (window == nullptr) {
         std::printf("no game window\n");
         return 3;

@@ -10,6 +10,10 @@
 # readers are told: each new game and lost year once, as the window shows it,
 # nothing for the boxes, nothing after the close. Screenshots of both panels at
 # both dpis are kept in SHOTS for people to look at.
+# Keys are sent once the probe finds the window or box they are for in the
+# foreground, with the control they are for focused; the close box is clicked
+# once the probe finds the pointer on it (WM_NCHITTEST); a year is played once
+# the last is shown.
 # Usage: run-e2e.sh QUINDOR.EXE PROBE.EXE INSTALL-STAND-IN.EXE SHOTS
 set -euo pipefail
 
@@ -23,7 +27,13 @@ install_stand_in=$(readlink -f "$3")
 shots=$4
 readonly skip_status=77
 readonly caption='Quindor (feel your real chance to win)'
+readonly start_status='Please try to win USA Green Card.'
 readonly deadline_seconds=60
+# What WM_NCHITTEST answers over a window's close box (HTCLOSE).
+readonly on_close_box=20
+# Play clicks until a year is won: one in about 130 is, so a game that plays
+# this many without a win is not drawing fair years.
+readonly most_clicks=3000
 
 step() { echo "e2e: $*"; }
 
@@ -104,6 +114,18 @@ box() { "$wine" "$probe" box 2>/dev/null | tr -d '\r' | grep -F "box|$1|" || tru
 # For wait_for, which runs its command afresh on every poll.
 box_shown() { [[ -n $(box "$1") ]]; }
 box_gone() { [[ -z $(box "$1") ]]; }
+# Whether the window captioned $1 is in the foreground with the control $2
+# focused (its name in the game window, its text in a box): keys go there.
+focus_line() { "$wine" "$probe" focus 2>/dev/null | tr -d '\r'; }
+has_keys() { [[ $(focus_line) == "focus|$1|$2" ]]; }
+in_foreground() { [[ $(focus_line) == "focus|$1|"* ]]; }
+# Sends keys once the window captioned $1 takes them at the control $2.
+keys_to() {
+    local window=$1 control=$2
+    shift 2
+    wait_for "$window in the foreground with $control focused" has_keys "$window" "$control"
+    xdotool key "$@"
+}
 
 # Waits, polling, until the command succeeds; fails after the deadline.
 wait_for() {
@@ -162,11 +184,13 @@ expect_disconnected() {
         fail "the game's end did not disconnect its provider: $(tail -n 1 "$record")"
 }
 
+# Starts the game and waits until its window takes keys at the age list.
 start_game() {
     : >"$record"
     "$wine" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     wait_for "visible game window" window_shown
+    wait_for "the game window in the foreground with the age list focused" has_keys "$caption" ageCombo
 }
 window_shown() { read_window && visible MainFrm; }
 game_panel_shown() { read_window && visible mainFrame; }
@@ -185,14 +209,22 @@ click() {
     xdotool mousemove "$x" "$y" click 1
 }
 
-# The window's title bar has its close box at the right end.
+# The window's title bar has its close box at the right end. The click is sent
+# once the window is in the foreground and Windows finds the pointer on the close
+# box: it then cannot miss.
+pointer_on_close_box() {
+    [[ $("$wine" "$probe" pointer 2>/dev/null | tr -d '\r') == pointer\|*\|*\|$on_close_box ]]
+}
 click_close_box() {
     read_window
     local top right bar
     top=$(field frame 4)
     right=$(($(field MainFrm 3) + $(field MainFrm 5)))
     bar=$(($(field MainFrm 4) - top))
-    xdotool mousemove $((right - bar / 2)) $((top + bar / 2)) click 1
+    wait_for "the game window in the foreground" in_foreground "$caption"
+    xdotool mousemove $((right - bar / 2)) $((top + bar / 2))
+    wait_for "the pointer on the close box" pointer_on_close_box
+    xdotool click 1
 }
 
 # Saves the window with its title bar as NAME.png in the screenshot folder.
@@ -226,15 +258,15 @@ visible ageFrame && ! visible mainFrame || fail "the age panel is not the one sh
 step "window 603x262, age panel shown, no age chosen"
 screenshot quindor-96dpi-age
 
-xdotool key Tab space
+keys_to "$caption" ageCombo Tab space
 wait_for "reminder box" box_shown Important
 [[ $(box Important) == "box|Important|Please make your choice!" ]] || fail "reminder: $(box Important)"
-xdotool key Return
+keys_to Important OK Return
 wait_for "reminder to close" box_gone Important
 (($(told_count) == 0)) || fail "the reminder raised a notification of its own"
 step "Set without an age: the reminder, closed with Return; no notification"
 
-xdotool key shift+Tab Down Tab space
+keys_to "$caption" ageCommand shift+Tab Down Tab space
 wait_for "game panel" game_panel_shown
 read_window
 [[ $(text_of currentYearLabel) == "$year" ]] || fail "year label: $(text_of currentYearLabel)"
@@ -246,9 +278,13 @@ step "chose 18 with Down, pressed Set with the keyboard: the game of $year, told
 
 # Clicks play and waits for that year's outcome, left in year_outcome: "lost"
 # once the status and situation show the next year, or "won" once the win box
-# is up; it is answered Yes, which starts a new game at the same age. Either
-# is told once more.
+# is up; it is answered Yes, which starts a new game at the same age, shown
+# before the next click (the game takes no click until it has the answer).
+# Either is told once more.
 year_outcome=
+new_game_shown() {
+    read_window && [[ $(text_of statusLabel) == "$start_status" && $(text_of infoLabel) != "$1" ]]
+}
 play_year() {
     read_window
     local before told_before
@@ -258,8 +294,9 @@ play_year() {
     local end=$((SECONDS + deadline_seconds))
     while :; do
         if box_shown 'Congratulations!'; then
-            xdotool key Return
+            keys_to 'Congratulations!' '&Yes' Return
             wait_for "the win box to close after Yes" box_gone 'Congratulations!'
+            wait_for "the new game after Yes" new_game_shown "$before"
             year_outcome=won
             expect_told $((told_before + 1))
             return
@@ -303,16 +340,18 @@ step "closed with the close box: exit status 0, nothing told after, its provider
 
 # --- 2. played until a year is won, answered No ---------------------------------
 start_game
-xdotool key Down Tab space
+keys_to "$caption" ageCombo Down Tab space
 wait_for "game panel" game_panel_shown
 read_window
 # The left end of the play button, where the win box, centred on the window, does not lie.
 read -r x y <<<"$(centre_of play 12)"
-end=$((SECONDS + deadline_seconds))
+# Bursts of clicks, counted, not timed: a busy machine plays them slowly.
+clicks=0
 until [[ -n $(box 'Congratulations!') ]]; do
-    ((SECONDS < end)) || fail "no year won in $deadline_seconds s of clicking"
+    ((clicks < most_clicks)) || fail "no year won in $clicks clicks"
     process_running "$game_pid" || fail "the game ended while playing"
     xdotool mousemove "$x" "$y" click --repeat 40 --delay 15 1
+    clicks=$((clicks + 40))
 done
 win=$(box 'Congratulations!')
 [[ $win == "box|Congratulations!|You win USA Green Card!\\nNow is the year "*"You are now "*"Do you want to play again?" ]] ||
@@ -326,7 +365,7 @@ if ((won_year > year)); then
     [[ ${last_told[text]} == "Unfortunately you did not win the USA Green Card in the year $((won_year - 1)). Please try again. Now it is $won_year: "* ]] ||
         fail "the last notification before the win: ${last_told[text]}"
 fi
-xdotool key n
+keys_to 'Congratulations!' '&Yes' n
 wait_for_end "answering No"
 ((game_status == 0)) || fail "after No the game exited with status $game_status"
 (($(told_count) == 1 + won_year - year)) || fail "a notification after the win box"
@@ -339,7 +378,7 @@ expect_client 1206x524
 [[ $(field ageCombo 5)x$(field ageCombo 6) == 88x42 ]] || fail "age list at 192 dpi: $(field ageCombo 5)x$(field ageCombo 6)"
 step "at 192 dpi: window 1206x524, the age list 88x42"
 screenshot quindor-192dpi-age
-xdotool key Down Tab space
+keys_to "$caption" ageCombo Down Tab space
 wait_for "game panel" game_panel_shown
 expect_told 1
 # Until a lost year shows; a game won at once is answered Yes and played on.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only those missing.
-# Usage: scripts/install-deps.sh play|web|package|test
+# Usage: scripts/install-deps.sh play|web|package|test-build|test
+#   test-build: what configuring and building the normal suite needs (the rest
+#   of test can install while it builds); test: everything the tests need
 set -euo pipefail
 
 # Building and playing the game.
@@ -22,12 +24,19 @@ package_packages=(dpkg-dev file g++-mingw-w64-x86-64-posix nsis zip)
 if [[ -e $(dirname "$0")/../.git ]]; then
     package_packages+=(git)
 fi
+# The normal suite's build: the test libraries, the X libraries of the
+# end-to-end tests' tools, and what its configuration looks for (the checks of
+# the desktop file, the metainfo and the manual page are added only where their
+# validators are found; the link check runs on Python).
+test_build_packages=(
+    googletest libgtest-dev libbenchmark-dev libx11-dev libxfixes-dev
+    desktop-file-utils appstream man-db python3
+)
 test_packages=(
-    # Test libraries, the window's end-to-end runs under Xvfb and their tools.
-    googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils libx11-dev
-    libxfixes-dev imagemagick procps
-    # The desktop file and metainfo validators; GNOME's dark style for Qt.
-    desktop-file-utils appstream qt6-gtk-platformtheme
+    "${test_build_packages[@]}"
+    # The window's end-to-end runs under Xvfb and their tools; GNOME's dark
+    # style for Qt.
+    xvfb xauth xdotool x11-utils imagemagick procps qt6-gtk-platformtheme
     clang-tidy-14
     # Checks of the Debian package and the Windows zip; diffoscope shows where
     # two builds of a package differ.
@@ -44,8 +53,6 @@ test_packages=(
     # engine of Safari and of every browser on an iPhone, as WebKitGTK's browser
     # with its WebDriver server (webkit2gtk-driver), on Xvfb under openbox.
     chromium firefox-esr webkit2gtk-driver nodejs
-    # The check of the Markdown files' links.
-    python3
 )
 # Debian's npm conflicts with a Node.js that bundles its own (NodeSource's): it
 # is wanted only where no npm command is there.
@@ -65,11 +72,12 @@ case ${1:-} in
         ;;
     web) wanted=("${web_packages[@]}") ;;
     package) wanted=("${build_packages[@]}" "${web_packages[@]}" "${package_packages[@]}") ;;
+    test-build) wanted=("${build_packages[@]}" "${test_build_packages[@]}") ;;
     test)
         wanted=("${build_packages[@]}" "${web_packages[@]}" "${package_packages[@]}"
             "${test_packages[@]}")
         ;;
-    *) echo "usage: $0 play|web|package|test" >&2; exit 2 ;;
+    *) echo "usage: $0 play|web|package|test-build|test" >&2; exit 2 ;;
 esac
 
 # Prints those of the given packages that are not installed, one a line.

@@ -13,7 +13,11 @@ step() {
     echo "test: $name done in $((SECONDS - begun)) s ($((SECONDS - started)) s in all)"
 }
 
-step "packages" scripts/install-deps.sh test
+# What the normal suite's build needs is installed first; that build then runs
+# beside the rest of the packages (the browsers, Wine, the screen reader, the
+# Windows and web tool chains: mostly downloading and unpacking), which it needs
+# none of. The installing stays in front, where sudo can ask for a password.
+step "build packages" scripts/install-deps.sh test-build
 
 # Work that runs beside a step, each in a process group of its own (setsid), so
 # that it ends, with everything it started, when the script ends.
@@ -47,12 +51,12 @@ end_beside() {
     ((status == 0)) || exit "$status"
 }
 
-# The web tests' Node packages (npm ci in the web build) come over the network:
-# they are fetched beside the ci build rather than on the way to the packages.
-start_beside "web test packages" bash -c \
-    'cmake --preset web && cmake --build --preset web --target quindor_web_test_packages'
-step "ci build" eval 'cmake --preset ci && cmake --build --preset ci'
-end_beside "web test packages" "ci build"
+# The web tests' Node packages (npm ci in the web build) come over the network
+# too, once Node.js and the web tool chain are there.
+start_beside "ci build" bash -c 'cmake --preset ci && cmake --build --preset ci'
+step "test packages" eval 'scripts/install-deps.sh test &&
+    cmake --preset web && cmake --build --preset web --target quindor_web_test_packages'
+end_beside "ci build" "test packages"
 
 # The packages come from optimised builds (build/package, and build/windows for
 # Windows), so they are built and checked here rather than by a CTest test: such

@@ -14,8 +14,8 @@ process_running() {
 
 # How long a program may take to end once told to, in seconds, before it is
 # judged hung. An exit is quick on an idle machine, but beside stress-ng on two
-# cores the sanitizer build's game was seen still running 60 s after its window
-# was gone (its exit runs the leak check over the whole heap).
+# cores the game was seen still running 60 s after its Wayland window was gone
+# (once in the normal build, twice in the sanitizer build, of some thirty runs).
 readonly exit_deadline=300
 
 # Waits at most SECONDS for the child PID to end, then reaps it and sets

@@ -15,7 +15,7 @@ process_running() {
 # How long a program may take to end once told to, in seconds, before it is
 # judged hung. An exit is quick on an idle machine, but beside stress-ng on two
 # cores the game was seen still running 60 s after its Wayland window was gone
-# (once in the normal build, twice in the sanitizer build, of some thirty runs).
+# (in 3 of 22 runs, in both the normal and the sanitizer build).
 readonly exit_deadline=300
 
 # Waits at most SECONDS for the child PID to end, then reaps it and sets

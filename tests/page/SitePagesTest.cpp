@@ -186,8 +186,9 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
         }
         EXPECT_TRUE(Contains(html, slot + "</div>\n")) << name;
         // The rooms have the label's font.
-        EXPECT_TRUE(Contains(LayoutCss(), "#" + name + ",#" + name + "~.room{font-family:"))
-            << name;
+        const std::string css = Unconditional(LayoutCss());
+        EXPECT_EQ(RulesFor(css, name + "~.room"), RulesFor(css, name)) << name;
+        EXPECT_TRUE(Contains(RulesFor(css, name + "~.room"), "font-family:")) << name;
     }
     EXPECT_TRUE(Contains(html, "10000000 participants"));
     EXPECT_TRUE(Contains(html, "in the year 2088. Please try again."));
@@ -217,18 +218,70 @@ TEST(Template, FillsEveryNameAndRefusesAStrayOrAMissingValue) {
     EXPECT_THROW(Fill("{{a}}{{bee", values), std::invalid_argument);         // never closed
 }
 
-TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsGo) {
+TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsAndBlanksGo) {
     const std::string css = StyleSheet(sources::StyleTemplate());
     EXPECT_FALSE(Contains(css, "/*"));
     EXPECT_FALSE(Contains(css, "{{"));
     EXPECT_FALSE(Contains(css, "\n\n"));
-    EXPECT_TRUE(Contains(css, "--u: min(1px, 100vw / 603);"));
-    EXPECT_TRUE(Contains(css, "@media (pointer: coarse), (max-width: 602.98px) {"));
-    EXPECT_TRUE(Contains(css, "\nmin-height: 48px;"));
-    EXPECT_TRUE(Contains(css, "font-size: 16px;"));
-    EXPECT_EQ(WithoutComments("a { b: c; } /* gone */\n/* a whole\n line */\n  \n  d {}"),
-              "a { b: c; } \nd {}\n");
-    EXPECT_THROW(WithoutComments("a {} /* open"), std::invalid_argument);
+    EXPECT_TRUE(Contains(css, ":root{--u:min(1px,100vw / 603);--scale:1;"));
+    EXPECT_TRUE(Contains(css, "\n@media (pointer:coarse),(max-width:602.98px){main{padding:0}\n"));
+    EXPECT_TRUE(Contains(css, "min-height:48px;"));
+    EXPECT_TRUE(Contains(css, "font-size:16px"));
+    EXPECT_TRUE(Contains(css, "main{display:block;padding:8px 0}\n"));
+    EXPECT_EQ(Minified("a  >  b , c { b :  c d ;  e: f; }  /* gone */\n/* a whole\n line */\n  \n  "
+                       "d :hover{ g: \"x ,  y\" 'z  {' }"),
+              "a>b,c{b :c d;e:f}\nd :hover{g:\"x ,  y\" 'z  {'}\n");
+    EXPECT_THROW(Minified("a {} /* open"), std::invalid_argument);
+    EXPECT_THROW(Minified("a { content: \"open }"), std::invalid_argument);
+}
+
+TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
+    const std::vector<DesktopScale> scales = DesktopScales();
+    ASSERT_EQ(scales.size(), 4u);
+    EXPECT_EQ(scales.front(), (DesktopScale{1.25, 1508, 344}));
+    EXPECT_EQ(scales.back(), (DesktopScale{2, 2412, 540}));
+    // Desktop screens less a browser's chrome: the smallest at 1x, a common
+    // monitor larger, with its smallest text (8 pt) at 16 px or more.
+    EXPECT_EQ(DesktopFactor(1024, 500), 1);
+    EXPECT_EQ(DesktopFactor(1366, 657), 1);
+    EXPECT_GE(DesktopFactor(1920, 900) * PointsToPixels(layout::kSmallestPointSize), 16);
+    EXPECT_EQ(DesktopFactor(2560, 1300), 2);
+    // At every size from the window's own up, the window at its factor fits
+    // the screen with the page's margins, and a larger screen never takes a
+    // smaller factor.
+    const layout::Size window = layout::kClientSize;
+    for (int width = window.width; width <= 4000; width += 7) {
+        for (int height = window.height + 2 * kPageMargin; height <= 2200; height += 11) {
+            const double factor = DesktopFactor(width, height);
+            ASSERT_GE(factor, 1);
+            ASSERT_LE(factor, 2);
+            ASSERT_LE(factor * window.width, width) << width << " x " << height;
+            ASSERT_LE(factor * window.height + 2 * kPageMargin, height) << width << " x " << height;
+            ASSERT_GE(DesktopFactor(width + 7, height + 11), factor) << width << " x " << height;
+        }
+    }
+    // Each step is a window pixel and a zoom of its own, from its least viewport up.
+    const std::string css = LayoutCss();
+    for (const DesktopScale& scale : scales) {
+        EXPECT_EQ(
+            MediaBlock(css, DesktopMedia(scale)),
+            ":root{--scale:" + Number(scale.factor) + ";--u:" + Number(scale.factor) + "px}\n")
+            << scale.factor;
+        EXPECT_EQ(DesktopFactor(scale.minWidth, scale.minHeight), scale.factor);
+        EXPECT_LT(DesktopFactor(scale.minWidth - 1, 4000), scale.factor);
+        EXPECT_LT(DesktopFactor(4000, scale.minHeight - 1), scale.factor);
+    }
+    EXPECT_EQ(DesktopMedia(scales.front()),
+              "(pointer: fine) and (min-width: 1508px) and (min-height: 344px), "
+              "(pointer: none) and (min-width: 1508px) and (min-height: 344px)");
+    // From the first step up the window takes the @2x banner at any device resolution.
+    const std::string style = StyleSheet(sources::StyleTemplate());
+    EXPECT_TRUE(Contains(style,
+                         "@media (pointer:fine) and (min-width:1508px) and (min-height:344px),"
+                         "(pointer:none) and (min-width:1508px) and (min-height:344px){.window{"
+                         "background-image:url(banner@2x.jpg);background-image:image-set("
+                         "url(banner@2x.webp) type(\"image/webp\"),url(banner@2x.jpg) "
+                         "type(\"image/jpeg\"))}\n"));
 }
 
 TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {

@@ -4,7 +4,7 @@
 # digest, and prints the module's size and what a first visit loads.
 # Run with cmake -P and: SOURCE_DIR (the project), SITE_DIR, MODULE (the
 # built quindor.wasm), VERSION, BUDGET and PHONE_BUDGET (bytes a first visit
-# may load at 1x, and on a phone at 3x),
+# may load on a desktop, at 1x or 2x, and on a phone at 3x),
 # DEJAVU_COPYRIGHT, LIBERATION_COPYRIGHT (the fonts' licence files).
 cmake_minimum_required(VERSION 3.25)
 
@@ -47,9 +47,10 @@ file(SIZE ${SITE_DIR}/${module_name} module_size)
 message(STATUS "quindor.wasm: ${module_size} bytes")
 
 # What a first visit loads, at most: at 1x with the JPEG banner (a browser that
-# takes no WebP) and the hand cursor; and on a phone at 3x with the @2x WebP
-# banner (every phone browser takes WebP) and the install icon, which a phone's
-# browser fetches to offer the game as an app.
+# takes no WebP) and the hand cursor; the same at 2x, or on a desktop large
+# enough to draw the window larger, with the @2x banner and cursor; and on a
+# phone at 3x with the @2x WebP banner (every phone browser takes WebP) and the
+# install icon, which a phone's browser fetches to offer the game as an app.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
 set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})
@@ -68,5 +69,6 @@ function(check_first_visit what budget)
     endif()
 endfunction()
 check_first_visit("at 1x" ${BUDGET} ${page} banner.jpg hand-cursor.png)
+check_first_visit("at 2x or larger" ${BUDGET} ${page} banner@2x.jpg hand-cursor@2x.png)
 check_first_visit("on a phone at 3x" ${PHONE_BUDGET} ${page} banner@2x.webp
     icons/flag-maskable-192.png)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -33,6 +34,12 @@ constexpr std::string_view kDigits = "0123456789";
 // 48-dp targets).
 constexpr double kHandTextPixels = 16;
 constexpr double kHandTargetPixels = 48;
+
+// A desktop's display scales above 100 %, and the share of the viewport's
+// width the window may take at one of them: a window at 150 % on a screen
+// 1,920 pixels wide, as a desktop draws it there.
+constexpr double kDesktopSteps[] = {1.25, 1.5, 1.75, 2};
+constexpr double kWindowShareOfWidth = 0.5;
 
 // Elements that describe a control, as Qt's window sets its accessible description.
 struct Description {
@@ -265,6 +272,45 @@ void AppendControl(std::string& html, const Control& control) {
     }
 }
 
+// CSS rules in the order first given: declarations given again for the same
+// selector join its rule, and rules whose declarations are the same are one
+// rule of all their selectors. Each element a list of rules is for must take
+// each property from one rule at most, as their order may change.
+class Rules {
+public:
+    void Add(const std::string& selector, const std::string& declarations) {
+        for (auto& [selectors, given] : rules_) {
+            if (selectors == selector) {
+                given += ";" + declarations;
+                return;
+            }
+        }
+        rules_.emplace_back(selector, declarations);
+    }
+
+    std::string Css() const {
+        std::vector<std::pair<std::string, std::string>> grouped;
+        for (const auto& rule : rules_) {
+            const auto same = std::find_if(grouped.begin(), grouped.end(), [&rule](const auto& to) {
+                return to.second == rule.second;
+            });
+            if (same == grouped.end()) {
+                grouped.push_back(rule);
+            } else {
+                same->first.append(",").append(rule.first);
+            }
+        }
+        std::string css;
+        for (const auto& [selectors, declarations] : grouped) {
+            css.append(selectors).append("{").append(declarations).append("}\n");
+        }
+        return css;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> rules_;
+};
+
 std::string FontFile(const WebFace& face) {
     return std::string("fonts/").append(face.source) + ".woff2";
 }
@@ -402,10 +448,43 @@ std::string HandMedia() {
     return "(pointer: coarse), (max-width: " + Number(layout::kClientSize.width - 0.02) + "px)";
 }
 
+namespace {
+
+// A desktop pointer (a mouse, or none at all) and a viewport of at least this size.
+std::string DesktopWhere(const std::string& size) {
+    return "(pointer: fine)" + size + ", (pointer: none)" + size;
+}
+
+}  // namespace
+
 std::string DesktopMedia() {
-    const std::string wide =
-        " and (min-width: " + std::to_string(layout::kClientSize.width) + "px)";
-    return "(pointer: fine)" + wide + ", (pointer: none)" + wide;
+    return DesktopWhere(" and (min-width: " + std::to_string(layout::kClientSize.width) + "px)");
+}
+
+std::vector<DesktopScale> DesktopScales() {
+    std::vector<DesktopScale> scales;
+    for (const double factor : kDesktopSteps) {
+        const double width = factor * layout::kClientSize.width / kWindowShareOfWidth;
+        const double height = factor * layout::kClientSize.height + 2 * kPageMargin;
+        scales.push_back(
+            {factor, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))});
+    }
+    return scales;
+}
+
+double DesktopFactor(double width, double height) {
+    double factor = 1;
+    for (const DesktopScale& scale : DesktopScales()) {
+        if (width >= scale.minWidth && height >= scale.minHeight) {
+            factor = scale.factor;
+        }
+    }
+    return factor;
+}
+
+std::string DesktopMedia(const DesktopScale& scale) {
+    return DesktopWhere(" and (min-width: " + std::to_string(scale.minWidth) +
+                        "px) and (min-height: " + std::to_string(scale.minHeight) + "px)");
 }
 
 std::string LayoutJson() {
@@ -415,7 +494,14 @@ std::string LayoutJson() {
                        ", \"caption\": " + JsonString(window::kCaption) + "},\n" +
                        " \"banner\": {\"width\": " + std::to_string(layout::kBannerSize.width) +
                        ", \"height\": " + std::to_string(layout::kBannerSize.height) + "},\n" +
-                       " \"controls\": [";
+                       " \"pageMargin\": " + std::to_string(kPageMargin) + ",\n \"scales\": [";
+    for (const DesktopScale& scale : DesktopScales()) {
+        json += std::string(json.back() == '[' ? "" : ", ") +
+                "{\"factor\": " + Number(scale.factor) +
+                ", \"minWidth\": " + std::to_string(scale.minWidth) +
+                ", \"minHeight\": " + std::to_string(scale.minHeight) + "}";
+    }
+    json += "],\n \"controls\": [";
     bool first = true;
     for (const Control& control : layout::kControls) {
         json += first ? "\n  " : ",\n  ";
@@ -453,52 +539,62 @@ std::string LayoutCss() {
     // Both layouts: the window's colours, the banner scaled by the window
     // pixel, and the heading on it, which is the window's origin so that the
     // year label in it keeps its place on the banner.
-    std::string css = window + "{background-color:" + Rgb(layout::kPanelColour) +
-                      ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
-                      WindowLength(layout::kBannerSize.height) +
-                      ";color:" + Rgb(layout::kTextColour) + "}\n";
-    css += ".heading{width:" + WindowLength(client.width) +
-           ";height:" + WindowLength(layout::kBannerSize.height) + "}\n";
-    std::string desktop = window + "{width:" + WindowLength(client.width) +
-                          ";height:" + WindowLength(client.height) + "}\n";
-    std::string touch;
+    Rules both;
+    both.Add(window, "background-color:" + Rgb(layout::kPanelColour) +
+                         ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
+                         WindowLength(layout::kBannerSize.height) +
+                         ";color:" + Rgb(layout::kTextColour));
+    both.Add(".heading", "width:" + WindowLength(client.width) +
+                             ";height:" + WindowLength(layout::kBannerSize.height));
+    Rules desktop;
+    desktop.Add(window,
+                "width:" + WindowLength(client.width) + ";height:" + WindowLength(client.height));
+    Rules hand;
     for (const Control& control : layout::kControls) {
+        const std::string id = std::string("#").append(control.name);
         const std::string selector = Selector(control);
-        css += selector + "{font-family:" + FontFamilies(control.font) +
-               ";font-weight:" + std::to_string(FaceFor(control.font).weight);
+        std::string look = "font-family:" + FontFamilies(control.font) +
+                           ";font-weight:" + std::to_string(FaceFor(control.font).weight);
         if (control.textColour) {
-            css += ";color:" + Rgb(*control.textColour);
+            look += ";color:" + Rgb(*control.textColour);
         }
         if (control.kind == Kind::Frame) {
-            css += ";background-color:" + Rgb(layout::kPanelColour);
+            look += ";background-color:" + Rgb(layout::kPanelColour);
         }
-        css += std::string(";text-align:") +
-               (control.align == layout::Align::Centre ? "center" : "left") + "}\n";
+        look += std::string(";text-align:") +
+                (control.align == layout::Align::Centre ? "center" : "left");
+        both.Add(selector, look);
 
         const double pixelSize = PointsToPixels(control.font.pointSize);
         const layout::Rect& r = control.rect;
-        std::string geometry = std::string("#").append(control.name) +
-                               "{left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
-                               ";width:" + WindowLength(r.width) +
-                               ";height:" + WindowLength(r.height);
+        const std::string geometry =
+            "left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
+            ";width:" + WindowLength(r.width) + ";height:" + WindowLength(r.height);
         if (OnBanner(control)) {
             // The year's one line is its label's height: the face's normal line
             // would overflow the label by a few pixels, though the digits fit.
-            css += geometry + ";font-size:" + WindowLength(pixelSize) +
-                   ";line-height:" + WindowLength(r.height) + "}\n";
+            both.Add(id, geometry + ";font-size:" + WindowLength(pixelSize) +
+                             ";line-height:" + WindowLength(r.height));
             continue;
         }
-        desktop.append(geometry).append("}\n").append(selector).append("{font-size:");
-        desktop += WindowLength(pixelSize);
+        desktop.Add(id, geometry);
+        std::string size = "font-size:" + WindowLength(pixelSize);
         if (control.kind == Kind::Button) {
-            desktop += ";padding:0 " + WindowLength(kButtonPadding) +
-                       ";border-width:" + WindowLength(kButtonBorder);
+            size += ";padding:0 " + WindowLength(kButtonPadding) +
+                    ";border-width:" + WindowLength(kButtonBorder);
         }
-        desktop += "}\n";
-        touch += selector + "{font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px}\n";
+        desktop.Add(selector, size);
+        hand.Add(selector, "font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px");
     }
-    return css + "@media " + DesktopMedia() + "{\n" + desktop + "}\n@media " + HandMedia() + "{\n" +
-           touch + "}\n";
+    std::string css = both.Css() + "@media " + DesktopMedia() + "{\n" + desktop.Css() +
+                      "}\n@media " + HandMedia() + "{\n" + hand.Css() + "}\n";
+    // A larger desktop: one window pixel, and the zoom of the boxes and the
+    // ended page, for each step (a larger step's rule comes later and wins).
+    for (const DesktopScale& scale : DesktopScales()) {
+        css += "@media " + DesktopMedia(scale) + "{\n:root{--scale:" + Number(scale.factor) +
+               ";--u:" + Number(scale.factor) + "px}\n}\n";
+    }
+    return css;
 }
 
 std::string IndexHtml(std::string_view pageTemplate) {
@@ -532,40 +628,68 @@ std::string IndexHtml(std::string_view pageTemplate) {
                                {"noScriptText", Text(kNoScriptText)}});
 }
 
-std::string WithoutComments(std::string_view css) {
+std::string Minified(std::string_view css) {
+    // Outside quoted strings: comments go, and blanks become one space, or
+    // none next to what ends or separates a selector, a rule or a value.
+    constexpr std::string_view kTight = "{};,>";
     std::string code;
-    for (std::size_t open = css.find("/*"); open != std::string_view::npos; open = css.find("/*")) {
-        const std::size_t close = css.find("*/", open + 2);
-        if (close == std::string_view::npos) {
-            throw std::invalid_argument("a style sheet's comment is never closed");
+    bool blank = false;
+    const auto spaceBefore = [&code, &blank, kTight](char next) {
+        if (blank && !code.empty() && kTight.find(code.back()) == std::string_view::npos &&
+            code.back() != ':' && code.back() != '\n' &&
+            kTight.find(next) == std::string_view::npos) {
+            code += ' ';
         }
-        code.append(css.substr(0, open));
-        css.remove_prefix(close + 2);
-    }
-    code.append(css);
-    // What the comments leave, lines of nothing but blanks, goes too, and
-    // every line's indent.
-    std::string lines;
-    std::size_t start = 0;
-    while (start < code.size()) {
-        const std::size_t end = std::min(code.find('\n', start), code.size());
-        const std::string_view line = std::string_view(code).substr(start, end - start);
-        if (const std::size_t text = line.find_first_not_of(" \t");
-            text != std::string_view::npos) {
-            lines.append(line.substr(text)).append("\n");
+        blank = false;
+    };
+    for (std::size_t i = 0; i < css.size(); ++i) {
+        const char c = css[i];
+        if (css.substr(i, 2) == "/*") {
+            const std::size_t close = css.find("*/", i + 2);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("a style sheet's comment is never closed");
+            }
+            i = close + 1;
+            blank = true;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = true;
+        } else if (c == '"' || c == '\'') {
+            const std::size_t close = css.find(c, i + 1);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("a style sheet's string is never closed");
+            }
+            spaceBefore(c);
+            code.append(css.substr(i, close + 1 - i));
+            i = close;
+        } else {
+            spaceBefore(c);
+            // A block's last declaration needs no ';'.
+            if (c == '}' && !code.empty() && code.back() == ';') {
+                code.pop_back();
+            }
+            code += c;
+            // One rule a line, for a reader of the served file.
+            if (c == '}') {
+                code += '\n';
+            }
         }
-        start = end + 1;
     }
-    return lines;
+    if (!code.empty() && code.back() != '\n') {
+        code += '\n';
+    }
+    return code;
 }
 
 std::string StyleSheet(std::string_view styleTemplate) {
-    // The template's comments are for its readers, not for every visitor's download.
-    return Fill(WithoutComments(styleTemplate),
-                {{"windowWidth", std::to_string(layout::kClientSize.width)},
-                 {"handMedia", HandMedia()},
-                 {"textSize", Number(kHandTextPixels) + "px"},
-                 {"targetSize", Number(kHandTargetPixels) + "px"}});
+    // The template's comments and indents are for its readers, not for every
+    // visitor's download.
+    return Minified(Fill(styleTemplate, {{"windowWidth", std::to_string(layout::kClientSize.width)},
+                                         {"pageMargin", std::to_string(kPageMargin) + "px"},
+                                         {"desktopMedia", DesktopMedia()},
+                                         {"scaledMedia", DesktopMedia(DesktopScales().front())},
+                                         {"handMedia", HandMedia()},
+                                         {"textSize", Number(kHandTextPixels) + "px"},
+                                         {"targetSize", Number(kHandTargetPixels) + "px"}}));
 }
 
 std::string Fill(std::string_view pageTemplate,

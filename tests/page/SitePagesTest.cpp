@@ -112,14 +112,32 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The layout's rules of both parts of the page's style, in one list: those
+// outside any media block, or those of one media block.
+std::string LayoutRules(const std::string& media = "") {
+    std::string rules;
+    for (const Part part : {Part::FirstScreen, Part::Later}) {
+        const std::string css = LayoutCss(part);
+        rules += media.empty() ? Unconditional(css) : MediaBlock(css, media);
+    }
+    return rules;
+}
+
+// What the font step writes, in short: the page holds it after its own style.
+const std::string kFontsCss = "@font-face{font-family:\"Quindor Sans\"}\n";
+
+std::string Page() {
+    return IndexHtml(sources::PageTemplate(),
+                     StyleSheets(sources::StyleTemplate()).firstScreen + kFontsCss);
+}
+
 TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
-    const std::string html = IndexHtml(sources::PageTemplate());
-    const std::string css = LayoutCss();
-    EXPECT_TRUE(Contains(html, "<style>\n" + css + "</style>"));
+    const std::string html = Page();
+    const std::string css = LayoutRules();
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         EXPECT_EQ(Count(html, "id=\"" + name + "\""), 1u) << name;
-        const std::string rules = RulesFor(Unconditional(css), name);
+        const std::string rules = RulesFor(css, name);
         EXPECT_TRUE(Contains(rules, "font-family:" + FontFamilies(control.font) +
                                         ";font-weight:" + (control.font.bold ? "700" : "400")))
             << name << ": " << rules;
@@ -134,8 +152,8 @@ TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
 }
 
 TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
-    const std::string css = LayoutCss();
-    const std::string desktop = MediaBlock(css, DesktopMedia());
+    const std::string css = LayoutRules();
+    const std::string desktop = LayoutRules(DesktopMedia());
     ASSERT_FALSE(desktop.empty()) << css;
     EXPECT_TRUE(Contains(RulesFor(desktop, layout::kWindowName),
                          "width:calc(603*var(--u));height:calc(262*var(--u))"));
@@ -148,8 +166,7 @@ TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
         const std::string size =
             "font-size:" + WindowLength(PointsToPixels(control.font.pointSize));
         // The year lies on the banner, which both layouts scale alike.
-        const std::string rules =
-            RulesFor(name == "currentYearLabel" ? Unconditional(css) : desktop, name);
+        const std::string rules = RulesFor(name == "currentYearLabel" ? css : desktop, name);
         EXPECT_TRUE(Contains(rules, place)) << name << ": " << rules;
         EXPECT_TRUE(Contains(rules, size)) << name << ": " << rules;
     }
@@ -160,9 +177,8 @@ TEST(Page, ForAHandEveryTextIsAtLeast16PixelsAndTheYearStaysOnTheBanner) {
     EXPECT_EQ(DesktopMedia(),
               "(pointer: fine) and (min-width: 603px), "
               "(pointer: none) and (min-width: 603px)");
-    const std::string css = LayoutCss();
-    const std::string hand = MediaBlock(css, HandMedia());
-    ASSERT_FALSE(hand.empty()) << css;
+    const std::string hand = LayoutRules(HandMedia());
+    ASSERT_FALSE(hand.empty());
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         const std::string rules = RulesFor(hand, name);
@@ -177,7 +193,7 @@ TEST(Page, ForAHandEveryTextIsAtLeast16PixelsAndTheYearStaysOnTheBanner) {
 }
 
 TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     for (const std::string name : {"infoLabel", "statusLabel"}) {
         std::string slot = "<div class=\"slot\"><div id=\"" + name + "\" class=\"label\"></div>";
         for (const std::string& text : layout::WidestTexts(layout::Find(name))) {
@@ -186,7 +202,7 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
         }
         EXPECT_TRUE(Contains(html, slot + "</div>\n")) << name;
         // The rooms have the label's font.
-        const std::string css = Unconditional(LayoutCss());
+        const std::string css = LayoutRules();
         EXPECT_EQ(RulesFor(css, name + "~.room"), RulesFor(css, name)) << name;
         EXPECT_TRUE(Contains(RulesFor(css, name + "~.room"), "font-family:")) << name;
     }
@@ -197,7 +213,7 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
 }
 
 TEST(Page, TheTemplateIsFilledWholeAndHoldsEachElementTheGameAddressesOnce) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     EXPECT_FALSE(Contains(html, "{{"));
     EXPECT_FALSE(Contains(html, "}}"));
     for (const std::string id :
@@ -219,20 +235,55 @@ TEST(Template, FillsEveryNameAndRefusesAStrayOrAMissingValue) {
 }
 
 TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsAndBlanksGo) {
-    const std::string css = StyleSheet(sources::StyleTemplate());
-    EXPECT_FALSE(Contains(css, "/*"));
-    EXPECT_FALSE(Contains(css, "{{"));
-    EXPECT_FALSE(Contains(css, "\n\n"));
-    EXPECT_TRUE(Contains(css, ":root{--u:min(1px,100vw / 603);--scale:1;"));
-    EXPECT_TRUE(Contains(css, "\n@media (pointer:coarse),(max-width:602.98px){main{padding:0}\n"));
-    EXPECT_TRUE(Contains(css, "min-height:48px;"));
-    EXPECT_TRUE(Contains(css, "font-size:16px"));
-    EXPECT_TRUE(Contains(css, "main{display:block;padding:8px 0}\n"));
+    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    for (const std::string& css : {style.firstScreen, style.later}) {
+        EXPECT_FALSE(Contains(css, "/*"));
+        EXPECT_FALSE(Contains(css, "{{"));
+        EXPECT_FALSE(Contains(css, "\n\n"));
+        EXPECT_TRUE(Contains(css, "\n@media (pointer:coarse),(max-width:602.98px){"));
+        EXPECT_TRUE(Contains(css, "min-height:48px"));
+    }
+    EXPECT_TRUE(Contains(style.firstScreen, ":root{--u:min(1px,100vw / 603);--scale:1;"));
+    EXPECT_TRUE(Contains(style.firstScreen, "main{display:block;padding:8px 0}\n"));
+    EXPECT_TRUE(Contains(style.later, ".boxTitle{font-size:16px;padding:10px 12px}"));
     EXPECT_EQ(Minified("a  >  b , c { b :  c d ;  e: f; }  /* gone */\n/* a whole\n line */\n  \n  "
                        "d :hover{ g: \"x ,  y\" 'z  {' }"),
               "a>b,c{b :c d;e:f}\nd :hover{g:\"x ,  y\" 'z  {'}\n");
     EXPECT_THROW(Minified("a {} /* open"), std::invalid_argument);
     EXPECT_THROW(Minified("a { content: \"open }"), std::invalid_argument);
+}
+
+TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
+    const std::string html = Page();
+    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    // The page holds the first screen's style and the fonts' rules, and asks
+    // for no style sheet: its script fetches the rest.
+    EXPECT_TRUE(Contains(html, "<style>\n" + Minified(style.firstScreen + kFontsCss) + "</style>"));
+    EXPECT_FALSE(Contains(html, "rel=\"stylesheet\""));
+    EXPECT_EQ(style.later.find(":root"), std::string::npos);
+    // Each control's rules are in the part of the screen that shows it: the
+    // game panel's in the later part only.
+    const std::string first = LayoutCss(Part::FirstScreen);
+    const std::string later = LayoutCss(Part::Later);
+    for (const layout::Control& control : layout::kControls) {
+        const std::string name(control.name);
+        bool inGamePanel = false;
+        for (std::string_view at = control.name; at != layout::kWindowName;
+             at = layout::Find(at).container) {
+            inGamePanel = inGamePanel || at == "mainFrame";
+        }
+        const std::string shown = RulesFor(Unconditional(inGamePanel ? later : first), name);
+        const std::string other = RulesFor(Unconditional(inGamePanel ? first : later), name);
+        EXPECT_TRUE(Contains(shown, "font-family:")) << name;
+        EXPECT_EQ(other, "") << name;
+    }
+    EXPECT_TRUE(Contains(MediaBlock(first, DesktopMedia()), "#MainFrm{width:"));
+    EXPECT_TRUE(Contains(style.later, ".box{"));
+    EXPECT_FALSE(Contains(style.firstScreen, ".box{"));
+    // The template must part its rules, once.
+    EXPECT_THROW(StyleSheets("a{}"), std::invalid_argument);
+    EXPECT_THROW(StyleSheets(std::string(kLaterRules) + std::string(kLaterRules)),
+                 std::invalid_argument);
 }
 
 TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
@@ -260,22 +311,25 @@ TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
             ASSERT_GE(DesktopFactor(width + 7, height + 11), factor) << width << " x " << height;
         }
     }
-    // Each step is a window pixel and a zoom of its own, from its least viewport up.
-    const std::string css = LayoutCss();
+    // Each step is a factor of its own from its least viewport up; on a
+    // desktop the window pixel is the factor's, and for a hand the factor is 1.
+    const std::string css = LayoutCss(Part::FirstScreen);
     for (const DesktopScale& scale : scales) {
-        EXPECT_EQ(
-            MediaBlock(css, DesktopMedia(scale)),
-            ":root{--scale:" + Number(scale.factor) + ";--u:" + Number(scale.factor) + "px}\n")
+        EXPECT_EQ(MediaBlock(css, ScaleMedia(scale)),
+                  ":root{--scale:" + Number(scale.factor) + "}\n")
             << scale.factor;
         EXPECT_EQ(DesktopFactor(scale.minWidth, scale.minHeight), scale.factor);
         EXPECT_LT(DesktopFactor(scale.minWidth - 1, 4000), scale.factor);
         EXPECT_LT(DesktopFactor(4000, scale.minHeight - 1), scale.factor);
     }
+    EXPECT_LT(css.find(ScaleMedia(scales.back())), css.find(DesktopMedia() + "{"));
+    EXPECT_TRUE(Contains(MediaBlock(css, DesktopMedia()), "\n:root{--u:calc(var(--scale)*1px)}\n"));
+    EXPECT_TRUE(Contains(MediaBlock(css, HandMedia()), "\n:root{--scale:1}\n"));
     EXPECT_EQ(DesktopMedia(scales.front()),
               "(pointer: fine) and (min-width: 1508px) and (min-height: 344px), "
               "(pointer: none) and (min-width: 1508px) and (min-height: 344px)");
     // From the first step up the window takes the @2x banner at any device resolution.
-    const std::string style = StyleSheet(sources::StyleTemplate());
+    const std::string style = StyleSheets(sources::StyleTemplate()).firstScreen;
     EXPECT_TRUE(Contains(style,
                          "@media (pointer:fine) and (min-width:1508px) and (min-height:344px),"
                          "(pointer:none) and (min-width:1508px) and (min-height:344px){.window{"
@@ -285,7 +339,7 @@ TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
 }
 
 TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     EXPECT_NE(html.find("<title>Quindor (feel your real chance to win)</title>"),
               std::string::npos);
     EXPECT_EQ(Count(html, "<option>"), 83u);
@@ -321,7 +375,7 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
 }
 
 TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     for (const std::string box : {"reminderDialog", "winDialog", "fatalDialog"}) {
         EXPECT_NE(html.find("<dialog id=\"" + box + "\" class=\"box\" aria-labelledby=\"" + box +
                             "Title\" aria-describedby=\"" + box + "Text\">"),
@@ -342,10 +396,12 @@ TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
 
 TEST(LayoutJson, EveryControlWithItsTableValues) {
     const std::string json = LayoutJson();
-    EXPECT_EQ(json.rfind("{\"window\": {\"name\": \"MainFrm\", \"width\": 603, \"height\": 262, "
-                         "\"caption\": \"Quindor (feel your real chance to win)\"},\n \"banner\": "
-                         "{\"width\": 720, \"height\": 85},",
-                         0),
+    EXPECT_EQ(json.rfind(
+                  "{\"window\": {\"name\": \"MainFrm\", \"width\": 603, \"height\": 262, "
+                  "\"caption\": \"Quindor (feel your real chance to win)\", \"colour\": [240, 240, "
+                  "240]},\n \"banner\": "
+                  "{\"width\": 720, \"height\": 85},",
+                  0),
               0u);
     EXPECT_NE(json.find("{\"name\": \"statusLabel\", \"kind\": \"Label\", \"container\": "
                         "\"Frame1\", \"rect\": {\"left\": 7, \"top\": 13, \"width\": 562, "

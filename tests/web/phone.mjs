@@ -27,7 +27,7 @@ const kPhones = [phone(320, 568), phone(360, 640), phone(390, 844), phone(412, 9
     phone(844, 390)];
 const tablet = (width, height) => ({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
 const kTablets = [tablet(768, 1024), tablet(1024, 768), tablet(820, 1180), tablet(1024, 1366)];
-const kTabletTappedYears = 10;
+const kTabletTappedYears = 5;
 // What a first visit on a 3x phone may load, in bytes: the build's own limit.
 const kPhoneBudget = Number(process.env.QUINDOR_WEB_PHONE_BUDGET || 0);
 

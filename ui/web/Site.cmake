@@ -52,7 +52,7 @@ message(STATUS "quindor.wasm: ${module_size} bytes")
 # phone at 3x with the @2x WebP banner (every phone browser takes WebP) and the
 # install icon, which a phone's browser fetches to offer the game as an app.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
-set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
+set(page index.html quindor.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})
 function(check_first_visit what budget)
     set(total 0)

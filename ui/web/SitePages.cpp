@@ -41,6 +41,10 @@ constexpr double kHandTargetPixels = 48;
 constexpr double kDesktopSteps[] = {1.25, 1.5, 1.75, 2};
 constexpr double kWindowShareOfWidth = 0.5;
 
+// The panel the window hides at start (the game panel): the first screen
+// needs none of its rules.
+constexpr std::string_view kHiddenAtStart = "mainFrame";
+
 // Elements that describe a control, as Qt's window sets its accessible description.
 struct Description {
     std::string_view control;
@@ -67,6 +71,11 @@ std::string_view KindName(Kind kind) {
 std::string Rgb(const layout::Rgb& colour) {
     return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
            std::to_string(colour.blue) + ")";
+}
+
+std::string RgbJson(const layout::Rgb& colour) {
+    return "[" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
+           std::to_string(colour.blue) + "]";
 }
 
 // The label that names a control: one in the same container whose text is the control's name.
@@ -98,6 +107,20 @@ const Control* NamedBy(const Control& label) {
 bool OnBanner(const Control& control) {
     return control.container == layout::kWindowName && control.kind != Kind::Frame &&
            control.rect.Bottom() <= layout::kBannerSize.height;
+}
+
+// Whether the control is shown when the page starts: not in the panel hidden then.
+bool ShownAtStart(const Control& control) {
+    for (const Control* at = &control; at->name != layout::kWindowName;) {
+        if (at->name == kHiddenAtStart) {
+            return false;
+        }
+        if (at->container == layout::kWindowName) {
+            return true;
+        }
+        at = &layout::Find(at->container);
+    }
+    return true;
 }
 
 // A label the game fills: beside it lie the widest texts it can show, which
@@ -206,7 +229,7 @@ void AppendControl(std::string& html, const Control& control) {
                 html += Attribute("aria-label", control.accessibleName);
             }
             // Start-up shows the age panel and hides the game panel.
-            if (control.name == "mainFrame") {
+            if (control.name == kHiddenAtStart) {
                 html += " hidden";
             }
             html += ">";
@@ -272,19 +295,13 @@ void AppendControl(std::string& html, const Control& control) {
     }
 }
 
-// CSS rules in the order first given: declarations given again for the same
-// selector join its rule, and rules whose declarations are the same are one
-// rule of all their selectors. Each element a list of rules is for must take
-// each property from one rule at most, as their order may change.
+// CSS rules in the order first given, where rules whose declarations are
+// the same are one rule of all their selectors. Each element a list of rules
+// is for must take each property from one rule at most, as their order may
+// change.
 class Rules {
 public:
     void Add(const std::string& selector, const std::string& declarations) {
-        for (auto& [selectors, given] : rules_) {
-            if (selectors == selector) {
-                given += ";" + declarations;
-                return;
-            }
-        }
         rules_.emplace_back(selector, declarations);
     }
 
@@ -381,7 +398,10 @@ std::string Number(double value) {
     return std::string(digits, result.ptr);
 }
 
-std::string WindowLength(double pixels) { return "calc(" + Number(pixels) + "*var(--u))"; }
+std::string WindowLength(double pixels) {
+    // To a thousandth of a pixel: finer is no sharper, only longer.
+    return "calc(" + Number(std::round(pixels * 1000) / 1000) + "*var(--u))";
+}
 
 double PointsToPixels(double points) { return points * 96.0 / 72.0; }
 
@@ -482,16 +502,21 @@ double DesktopFactor(double width, double height) {
     return factor;
 }
 
+std::string ScaleMedia(const DesktopScale& scale) {
+    return "(min-width: " + std::to_string(scale.minWidth) +
+           "px) and (min-height: " + std::to_string(scale.minHeight) + "px)";
+}
+
 std::string DesktopMedia(const DesktopScale& scale) {
-    return DesktopWhere(" and (min-width: " + std::to_string(scale.minWidth) +
-                        "px) and (min-height: " + std::to_string(scale.minHeight) + "px)");
+    return DesktopWhere(" and " + ScaleMedia(scale));
 }
 
 std::string LayoutJson() {
     std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
                        ", \"width\": " + std::to_string(layout::kClientSize.width) +
                        ", \"height\": " + std::to_string(layout::kClientSize.height) +
-                       ", \"caption\": " + JsonString(window::kCaption) + "},\n" +
+                       ", \"caption\": " + JsonString(window::kCaption) +
+                       ", \"colour\": " + RgbJson(layout::kPanelColour) + "},\n" +
                        " \"banner\": {\"width\": " + std::to_string(layout::kBannerSize.width) +
                        ", \"height\": " + std::to_string(layout::kBannerSize.height) + "},\n" +
                        " \"pageMargin\": " + std::to_string(kPageMargin) + ",\n \"scales\": [";
@@ -519,9 +544,7 @@ std::string LayoutJson() {
                 ", \"bold\": " + (control.font.bold ? "true" : "false") + "}" +
                 ", \"textColour\": ";
         if (control.textColour) {
-            const layout::Rgb& c = *control.textColour;
-            json += std::string("[") + std::to_string(c.red) + ", " + std::to_string(c.green) +
-                    ", " + std::to_string(c.blue) + "]";
+            json += RgbJson(*control.textColour);
         } else {
             json += "null";
         }
@@ -533,37 +556,45 @@ std::string LayoutJson() {
     return json + "\n]}\n";
 }
 
-std::string LayoutCss() {
+std::string LayoutCss(Part part) {
+    const bool first = part == Part::FirstScreen;
     const layout::Size client = layout::kClientSize;
     const std::string window = std::string("#").append(layout::kWindowName);
     // Both layouts: the window's colours, the banner scaled by the window
     // pixel, and the heading on it, which is the window's origin so that the
     // year label in it keeps its place on the banner.
     Rules both;
-    both.Add(window, "background-color:" + Rgb(layout::kPanelColour) +
-                         ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
-                         WindowLength(layout::kBannerSize.height) +
-                         ";color:" + Rgb(layout::kTextColour));
-    both.Add(".heading", "width:" + WindowLength(client.width) +
-                             ";height:" + WindowLength(layout::kBannerSize.height));
     Rules desktop;
-    desktop.Add(window,
-                "width:" + WindowLength(client.width) + ";height:" + WindowLength(client.height));
     Rules hand;
+    if (first) {
+        both.Add(window, "background-color:" + Rgb(layout::kPanelColour) +
+                             ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
+                             WindowLength(layout::kBannerSize.height) +
+                             ";color:" + Rgb(layout::kTextColour));
+        both.Add(".heading", "width:" + WindowLength(client.width) +
+                                 ";height:" + WindowLength(layout::kBannerSize.height));
+        desktop.Add(window, "width:" + WindowLength(client.width) +
+                                ";height:" + WindowLength(client.height));
+    }
     for (const Control& control : layout::kControls) {
+        if (ShownAtStart(control) != first) {
+            continue;
+        }
         const std::string id = std::string("#").append(control.name);
         const std::string selector = Selector(control);
-        std::string look = "font-family:" + FontFamilies(control.font) +
-                           ";font-weight:" + std::to_string(FaceFor(control.font).weight);
+        both.Add(selector, "font-family:" + FontFamilies(control.font) +
+                               ";font-weight:" + std::to_string(FaceFor(control.font).weight));
         if (control.textColour) {
-            look += ";color:" + Rgb(*control.textColour);
+            both.Add(selector, "color:" + Rgb(*control.textColour));
         }
         if (control.kind == Kind::Frame) {
-            look += ";background-color:" + Rgb(layout::kPanelColour);
+            both.Add(selector, "background-color:" + Rgb(layout::kPanelColour));
         }
-        look += std::string(";text-align:") +
-                (control.align == layout::Align::Centre ? "center" : "left");
-        both.Add(selector, look);
+        // The alignment where it is not the element's own: a button centres its text.
+        const bool centred = control.align == layout::Align::Centre;
+        if (centred != (control.kind == Kind::Button)) {
+            both.Add(selector, std::string("text-align:") + (centred ? "center" : "left"));
+        }
 
         const double pixelSize = PointsToPixels(control.font.pointSize);
         const layout::Rect& r = control.rect;
@@ -586,32 +617,30 @@ std::string LayoutCss() {
         desktop.Add(selector, size);
         hand.Add(selector, "font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px");
     }
-    std::string css = both.Css() + "@media " + DesktopMedia() + "{\n" + desktop.Css() +
-                      "}\n@media " + HandMedia() + "{\n" + hand.Css() + "}\n";
-    // A larger desktop: one window pixel, and the zoom of the boxes and the
-    // ended page, for each step (a larger step's rule comes later and wins).
-    for (const DesktopScale& scale : DesktopScales()) {
-        css += "@media " + DesktopMedia(scale) + "{\n:root{--scale:" + Number(scale.factor) +
-               ";--u:" + Number(scale.factor) + "px}\n}\n";
+    std::string css = both.Css();
+    if (first) {
+        // The larger desktop's factor, for each step (a larger step's rule
+        // comes later and wins); a desktop's window pixel is the factor's,
+        // and a hand's layout keeps the factor 1 at any size.
+        for (const DesktopScale& scale : DesktopScales()) {
+            css += "@media " + ScaleMedia(scale) + "{\n:root{--scale:" + Number(scale.factor) +
+                   "}\n}\n";
+        }
+        desktop.Add(":root", "--u:calc(var(--scale)*1px)");
+        hand.Add(":root", "--scale:1");
     }
-    return css;
+    return css + "@media " + DesktopMedia() + "{\n" + desktop.Css() + "}\n@media " + HandMedia() +
+           "{\n" + hand.Css() + "}\n";
 }
 
-std::string IndexHtml(std::string_view pageTemplate) {
-    std::string fontPreloads;
-    // What the page draws at start, fetched at once beside the module.
-    for (const WebFace& face : {kSans, kSansBold, kDialog}) {
-        fontPreloads += "<link rel=\"preload\"" + Attribute("href", FontFile(face)) +
-                        " as=\"font\" type=\"font/woff2\" crossorigin>\n";
-    }
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss) {
     std::string controls;
     AppendChildren(controls, layout::kWindowName);
     // Until the game reports its own error, the fatal box tells of a game that could not load.
     return Fill(pageTemplate, {{"caption", Text(window::kCaption)},
                                {"description", Text(kDescription)},
                                {"panelColour", Rgb(layout::kPanelColour)},
-                               {"layoutCss", LayoutCss()},
-                               {"fontPreloads", fontPreloads},
+                               {"style", Minified(firstScreenCss)},
                                {"windowName", Text(layout::kWindowName)},
                                {"windowControls", controls},
                                {"endedText", Text(kEndedText)},
@@ -680,16 +709,24 @@ std::string Minified(std::string_view css) {
     return code;
 }
 
-std::string StyleSheet(std::string_view styleTemplate) {
+PageStyle StyleSheets(std::string_view styleTemplate) {
+    const std::string filled =
+        Fill(styleTemplate, {{"windowWidth", std::to_string(layout::kClientSize.width)},
+                             {"pageMargin", std::to_string(kPageMargin) + "px"},
+                             {"desktopMedia", DesktopMedia()},
+                             {"scaledMedia", DesktopMedia(DesktopScales().front())},
+                             {"handMedia", HandMedia()},
+                             {"textSize", Number(kHandTextPixels) + "px"},
+                             {"targetSize", Number(kHandTargetPixels) + "px"}});
+    const std::size_t later = filled.find(kLaterRules);
+    if (later == std::string::npos || filled.find(kLaterRules, later + 1) != std::string::npos) {
+        throw std::invalid_argument("the style template must part its rules once, with " +
+                                    std::string(kLaterRules));
+    }
     // The template's comments and indents are for its readers, not for every
     // visitor's download.
-    return Minified(Fill(styleTemplate, {{"windowWidth", std::to_string(layout::kClientSize.width)},
-                                         {"pageMargin", std::to_string(kPageMargin) + "px"},
-                                         {"desktopMedia", DesktopMedia()},
-                                         {"scaledMedia", DesktopMedia(DesktopScales().front())},
-                                         {"handMedia", HandMedia()},
-                                         {"textSize", Number(kHandTextPixels) + "px"},
-                                         {"targetSize", Number(kHandTargetPixels) + "px"}}));
+    return {Minified(filled.substr(0, later) + LayoutCss(Part::FirstScreen)),
+            Minified(filled.substr(later) + LayoutCss(Part::Later))};
 }
 
 std::string Fill(std::string_view pageTemplate,

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Makes the web page's fonts: each web face subset to the characters the
 page shows in it, renamed (the fonts' licences reserve their names for the
-unmodified fonts) and saved as WOFF2, and fonts.css, which declares them and
-gives a control whose widest text would not fit at its table size the size
-that fits, as the desktop windows do, never below the smallest size (in the
-desktop layout only: laid out for a hand, texts wrap).
+unmodified fonts) and saved as WOFF2 into the site, and the fonts' CSS, which
+declares them and gives a control whose widest text would not fit at its
+table size the size that fits, as the desktop windows do, never below the
+smallest size (in the desktop layout only: laid out for a hand, texts wrap).
+The site generator puts that CSS into the page, so that the first frame has
+the fitted sizes.
 
-Usage: fonts.py FONTS_JSON SITE_DIR KEY=FONT_FILE...
+Usage: fonts.py FONTS_JSON SITE_DIR FONTS_CSS KEY=FONT_FILE...
 """
 import io
 import json
@@ -55,11 +57,12 @@ def line_width(font, line, pixel_size):
 
 
 def main(argv):
-    if len(argv) < 4:
+    if len(argv) < 5:
         sys.exit(__doc__)
     request = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
     site = Path(argv[2])
-    sources = dict(arg.split("=", 1) for arg in argv[3:])
+    fonts_css = Path(argv[3])
+    sources = dict(arg.split("=", 1) for arg in argv[4:])
 
     css = []
     for face in request["faces"]:
@@ -93,7 +96,7 @@ def main(argv):
     if fitted_sizes:
         css.append("@media %s{\n%s\n}" % (request["desktopMedia"], "\n".join(fitted_sizes)))
 
-    (site / "fonts.css").write_text("\n".join(css) + "\n", encoding="utf-8")
+    fonts_css.write_text("\n".join(css) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

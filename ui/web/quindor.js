@@ -2,12 +2,27 @@
 // shows - is the WebAssembly module quindor.wasm, the same C++ as the desktop
 // windows; the page's fixed texts are in index.html. This script only routes
 // the player's events to the module and does to the page what the module asks.
+//
+// The page is drawn before this script runs. Until then the page's own inline
+// script keeps each click on a button (with the age chosen at that moment) in
+// quindorEarly, and holds back a key held down on a button; this script takes
+// the kept clicks over, and every click waits, in order, for the game.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();
 
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('MainFrm').cloneNode(true);
+
+// The rules the first screen does not need: the game panel, the boxes and
+// the ended page, fetched now that the page is drawn. The game waits for them.
+const laterRules = new Promise((resolve) => {
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'quindor.css';
+  link.onload = link.onerror = resolve;
+  document.head.append(link);
+});
 
 const module = WebAssembly.compileStreaming
   ? WebAssembly.compileStreaming(fetch('quindor.wasm')).catch(compileFromBytes)
@@ -92,7 +107,7 @@ function pageFor(memory) {
 // A fresh instance of the module: a new game with the age panel first.
 async function startGame() {
   game = null;
-  const compiled = await module;
+  const [compiled] = await Promise.all([module, laterRules]);
   let instance = null;
   instance = await WebAssembly.instantiate(compiled, pageFor(() => instance.exports.memory.buffer));
   instance.exports._initialize();
@@ -100,10 +115,13 @@ async function startGame() {
   game.start();
 }
 
-let loading = startGame().catch((error) => {
+// A game that cannot start says so in the fatal box, drawn with its rules.
+const failed = (error) => laterRules.then(() => {
   console.error(error);
   byId('fatalDialog').showModal();
 });
+
+let loading = startGame().catch(failed);
 window.quindorReady = loading;
 
 // Runs a call into the game now, or once the game is there.
@@ -112,12 +130,11 @@ function toGame(call) {
   else loading.then(() => game && call(game));
 }
 
-document.addEventListener('click', (event) => {
-  const button = event.target.closest('button');
-  if (!button) return;
-  switch (button.id) {
+// A press of a button: its id, and the position chosen in the age list then.
+function pressed({ id, age }) {
+  switch (id) {
     case 'ageCommand':
-      toGame((g) => g.set(byId('ageCombo').selectedIndex));
+      toGame((g) => g.set(age));
       break;
     case 'play':
       toGame((g) => g.play());
@@ -126,15 +143,15 @@ document.addEventListener('click', (event) => {
       newGame();
       break;
   }
-});
+}
 
-// A key held down presses a button once, as on the desktop.
-document.addEventListener('keydown', (event) => {
-  if (event.repeat && (event.key === 'Enter' || event.key === ' ') &&
-      event.target instanceof HTMLButtonElement) {
-    event.preventDefault();
-  }
+document.addEventListener('click', (event) => {
+  const button = event.target.closest('button');
+  if (button) pressed({ id: button.id, age: byId('ageCombo').selectedIndex });
 });
+const early = window.quindorEarly || [];
+window.quindorEarly = null;
+early.forEach(pressed);
 
 // The win box is answered by Yes or No only: Escape is no answer, and a box
 // the browser closes anyway opens again.
@@ -168,10 +185,7 @@ function newGame() {
   ages.removeAttribute('autofocus');
   byId('MainFrm').replaceWith(fresh);
   byId('ended').hidden = true;
-  loading = startGame().catch((error) => {
-    console.error(error);
-    byId('fatalDialog').showModal();
-  });
+  loading = startGame().catch(failed);
   window.quindorReady = loading;
 }
 

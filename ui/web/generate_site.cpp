@@ -2,12 +2,12 @@
 //   quindor_site_generator tables LAYOUT_JSON FONTS_JSON
 // writes the layout table as JSON for the page's tests, and what the font step
 // needs to subset and fit the fonts;
-//   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FONTS_CSS
-// writes index.html, which holds the first screen's style with the fonts'
-// rules the font step wrote (FONTS_CSS), and quindor.css, the rest of the
-// style, from their templates in TEMPLATE_DIR, and manifest.webmanifest with
-// the screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
-// folder.
+//   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
+// writes index.html, which holds the first screen's style with the fitted font
+// sizes the font step wrote (FITS_CSS), and quindor.css, the rest of the style
+// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, and
+// manifest.webmanifest with the screenshots it lists, copied from
+// ASSETS_DIR/screenshots, into the site folder.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -47,7 +47,7 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
 
 constexpr const char* kUsage =
     "usage: quindor_site_generator tables LAYOUT_JSON FONTS_JSON\n"
-    "       quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FONTS_CSS\n";
+    "       quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS\n";
 
 int WriteTables(const std::filesystem::path& layoutJson, const std::filesystem::path& fontsJson) {
     namespace site = quindor::web::site;
@@ -55,7 +55,8 @@ int WriteTables(const std::filesystem::path& layoutJson, const std::filesystem::
 }
 
 int WriteSite(const std::filesystem::path& templates, const std::filesystem::path& assets,
-              const std::filesystem::path& siteDir, const std::filesystem::path& fontsCss) {
+              const std::filesystem::path& siteDir, const std::filesystem::path& facesCss,
+              const std::filesystem::path& fitsCss) {
     namespace site = quindor::web::site;
     std::error_code error;
     std::filesystem::create_directories(siteDir / site::kScreenshotFolder, error);
@@ -73,9 +74,9 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
     }
     const site::PageStyle style = site::StyleSheets(Read(templates / "quindor.css.in"));
     const std::string page =
-        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fontsCss));
+        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fitsCss));
     written = written && Write(siteDir / "index.html", page) &&
-              Write(siteDir / "quindor.css", style.later) &&
+              Write(siteDir / "quindor.css", style.later + site::Minified(Read(facesCss))) &&
               Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));
     return written ? 0 : 1;
 }
@@ -85,8 +86,8 @@ int Generate(std::span<char*> args) {
     if (step == "tables" && args.size() == 4) {
         return WriteTables(args[2], args[3]);
     }
-    if (step == "site" && args.size() == 6) {
-        return WriteSite(args[2], args[3], args[4], args[5]);
+    if (step == "site" && args.size() == 7) {
+        return WriteSite(args[2], args[3], args[4], args[5], args[6]);
     }
     std::fputs(kUsage, stderr);
     return 2;

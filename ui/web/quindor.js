@@ -14,19 +14,32 @@ const decoder = new TextDecoder();
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('MainFrm').cloneNode(true);
 
-// The rules the first screen does not need: the game panel, the boxes and
-// the ended page, fetched now that the page is drawn. The game waits for them.
-const laterRules = new Promise((resolve) => {
+// What the first screen does not need - the rest of the style (the game
+// panel, the boxes, the ended page and the fonts) and the module - is fetched
+// once the page has loaded, so that the first screen's banner has the network
+// to itself. The game waits for both.
+const loaded = new Promise((resolve) => {
+  if (document.readyState === 'complete') resolve();
+  else window.addEventListener('load', () => resolve(), { once: true });
+});
+
+// The game starts with the page's fonts in what it shows: the layout the
+// rules force asks for them, and the game waits until they are in.
+const laterRules = loaded.then(() => new Promise((resolve) => {
   const link = document.createElement('link');
   link.rel = 'stylesheet';
   link.href = 'quindor.css';
-  link.onload = link.onerror = resolve;
+  link.onload = () => {
+    void document.body.offsetWidth;
+    document.fonts.ready.then(resolve);
+  };
+  link.onerror = resolve;
   document.head.append(link);
-});
+}));
 
-const module = WebAssembly.compileStreaming
+const module = loaded.then(() => (WebAssembly.compileStreaming
   ? WebAssembly.compileStreaming(fetch('quindor.wasm')).catch(compileFromBytes)
-  : compileFromBytes();
+  : compileFromBytes()));
 
 function compileFromBytes() {
   return fetch('quindor.wasm')
@@ -189,9 +202,8 @@ function newGame() {
   window.quindorReady = loading;
 }
 
-// Offline after the first visit: the service worker keeps the site.
+// Offline after the first visit: the service worker keeps the site, fetching
+// it once the game is there.
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
+  loading.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }

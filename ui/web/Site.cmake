@@ -12,7 +12,12 @@ set(web ${SOURCE_DIR}/ui/web)
 set(assets ${SOURCE_DIR}/assets)
 file(MAKE_DIRECTORY ${SITE_DIR}/icons ${SITE_DIR}/fonts)
 
-file(COPY ${web}/quindor.js ${MODULE}
+# The page's script goes without its comments of whole lines, which are for
+# its readers.
+file(READ ${web}/quindor.js script)
+string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" script "${script}")
+file(WRITE ${SITE_DIR}/quindor.js "${script}")
+file(COPY ${MODULE}
      ${assets}/banner.jpg ${assets}/banner@2x.jpg ${assets}/banner.webp ${assets}/banner@2x.webp
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png
      DESTINATION ${SITE_DIR})

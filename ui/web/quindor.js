@@ -16,11 +16,16 @@ const firstWindow = byId('MainFrm').cloneNode(true);
 
 // What the first screen does not need - the rest of the style (the game
 // panel, the boxes, the ended page and the fonts) and the module - is fetched
-// once the page has loaded, so that the first screen's banner has the network
-// to itself. The game waits for both.
+// once the page has loaded and the frame after that is drawn, so that the
+// first screen's banner has the network and the page's thread to itself. The
+// game waits for both. A page out of sight draws no frame: it goes on at once.
 const loaded = new Promise((resolve) => {
-  if (document.readyState === 'complete') resolve();
-  else window.addEventListener('load', () => resolve(), { once: true });
+  const afterTheFrame = () => {
+    if (document.hidden) resolve();
+    else requestAnimationFrame(() => setTimeout(resolve));
+  };
+  if (document.readyState === 'complete') afterTheFrame();
+  else window.addEventListener('load', afterTheFrame, { once: true });
 });
 
 // The game starts with the page's fonts in what it shows: the layout the

@@ -29,9 +29,10 @@ fi
 
 export WINEPREFIX=$build_dir/wine-prefix
 export WINEARCH=win64
-# No debug chatter on stderr, and no dialogs offering to download Mono or Gecko.
+# No debug chatter on stderr, and no dialogs offering to download Mono or Gecko;
+# then the caller's own overrides, which come before the prefix's settings.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 # Headless: Wine opens no window of its own, whatever desktop the caller has.
 unset DISPLAY WAYLAND_DISPLAY
 

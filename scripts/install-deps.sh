@@ -40,8 +40,10 @@ test_packages=(
     # accessibility bus, under openbox) and keyboard play under Wayland (weston
     # nested in Xvfb, Qt's Wayland platform).
     orca at-spi2-core openbox dbus-daemon weston qt6-wayland
-    # The web page's tests in real browsers, driven from Node.
-    chromium firefox-esr nodejs
+    # The web page's tests in real browsers, driven from Node; WebKit, the
+    # engine of Safari and of every browser on an iPhone, as WebKitGTK's browser
+    # with its WebDriver server (webkit2gtk-driver), on Xvfb under openbox.
+    chromium firefox-esr webkit2gtk-driver nodejs
     # The check of the Markdown files' links.
     python3
 )

@@ -375,23 +375,40 @@ QList<int> flagIconSizes() {
     return sizes;
 }
 
-// A web page's install icon may be cut to any shape inside the circle of 40 % of its
-// side around its centre: the flag's square is drawn inside that circle, on the
-// window's panel colour, which fills the rest.
+// The web page's icons for home screens: opaque squares of the window's panel
+// colour with the flag's square in the middle, as large as the shape the system
+// cuts them to leaves whole.
 namespace {
 
-constexpr double MaskableSafeRadius = 0.4;
-const QColor MaskableBackground(240, 240, 240);
+const QColor PanelColour(240, 240, 240);
 
-QImage maskableFlagIcon(int size) {
+QImage flagOnPanel(int size, double flagSide) {
     QImage icon(size, size, QImage::Format_ARGB32);
-    icon.fill(MaskableBackground);
-    const double side = 2 * MaskableSafeRadius * size / std::sqrt(2.0);
+    icon.fill(PanelColour);
     QPainter p(&icon);
-    p.translate((size - side) / 2, (size - side) / 2);
-    p.scale(side / VectorStyle.size, side / VectorStyle.size);
+    p.translate((size - flagSide) / 2, (size - flagSide) / 2);
+    p.scale(flagSide / VectorStyle.size, flagSide / VectorStyle.size);
     paintVectorFlag(p, layout(VectorStyle));
     return icon;
+}
+
+// An install icon may be cut to any shape inside the circle of 40 % of its side
+// around its centre: the flag's square fits inside that circle.
+constexpr double MaskableSafeRadius = 0.4;
+
+QImage maskableFlagIcon(int size) {
+    return flagOnPanel(size, 2 * MaskableSafeRadius * size / std::sqrt(2.0));
+}
+
+// iOS's home-screen icon (apple-touch-icon), 180 px for a 3x screen, which iOS
+// cuts to a rounded square whose corners reach some 7 % of the side in along the
+// diagonal; it shows black where the picture is transparent. The flag's square
+// keeps a tenth of the side clear on every edge.
+constexpr int TouchIconSize = 180;
+constexpr double TouchIconMargin = 0.1;
+
+QImage touchFlagIcon() {
+    return flagOnPanel(TouchIconSize, (1 - 2 * TouchIconMargin) * TouchIconSize);
 }
 
 }  // namespace
@@ -411,6 +428,9 @@ bool writeFlagIcons(const QString& dir) {
         std::printf("%s %dx%d\n", qPrintable(name), size, size);
         ok = maskableFlagIcon(size).save(out.filePath(name), "PNG") && ok;
     }
+    const QString touchName = QStringLiteral("icons/flag-touch-%1.png").arg(TouchIconSize);
+    std::printf("%s %dx%d\n", qPrintable(touchName), TouchIconSize, TouchIconSize);
+    ok = touchFlagIcon().save(out.filePath(touchName), "PNG") && ok;
     return writeVectorFlag(out.filePath(QStringLiteral("icons/flag.svg")),
                            flagIcon(VectorStyle.size)) &&
            ok;

@@ -19,9 +19,10 @@ QT_QPA_PLATFORM=offscreen "$build/quindor-artwork" "$root/assets" "$build/master
 for name in banner banner@2x; do
     cwebp -quiet -q 75 -m 6 -metadata none "$build/masters/$name.png" -o "$root/assets/$name.webp"
 done
-# The web app's install icons, which a phone fetches on its first visit, in a
-# palette of their own: a third of the bytes, and no colour a viewer can tell.
-for size in 192 512; do
+# The web app's install icons, which a phone fetches on its first visit, and
+# iOS's home-screen icon, in a palette of their own: a third of the bytes, and no
+# colour a viewer can tell.
+for icon in flag-maskable-192 flag-maskable-512 flag-touch-180; do
     pngquant --quality 85-98 --speed 1 --strip --force \
-        --output "$root/assets/icons/flag-maskable-$size.png" "$root/assets/icons/flag-maskable-$size.png"
+        --output "$root/assets/icons/$icon.png" "$root/assets/icons/$icon.png"
 done

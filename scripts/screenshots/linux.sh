@@ -51,10 +51,7 @@ stop_game() {
 }
 cleanup() {
     stop_game
-    if [[ -n $openbox_pid ]]; then
-        kill "$openbox_pid" 2>/dev/null || true
-        wait "$openbox_pid" 2>/dev/null || true
-    fi
+    stop_openbox
     stop_xvfb
     rm -rf "$work"
 }
@@ -144,13 +141,7 @@ play_until_win() {
 pointer_away() { xdotool mousemove 0 0; }
 
 if [[ $look == no ]]; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
-    end=$((SECONDS + deadline_seconds))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        if ((SECONDS >= end)) || ! kill -0 "$openbox_pid" 2>/dev/null; then fail "openbox did not start"; fi
-        sleep 0.1
-    done
+    start_openbox "$work/openbox.log" || fail "openbox did not start"
 
     start_game
     choose_age 25

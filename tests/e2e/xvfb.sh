@@ -60,3 +60,27 @@ stop_xvfb() {
     fi
     xvfb_pid=
 }
+
+# A window manager on the display: openbox, once it has taken the screen (it
+# frames windows and gives the focus to a new one). Sets openbox_pid; returns 1
+# if openbox ends or has not taken the screen in 60 s. Stop it with stop_openbox.
+openbox_pid=
+start_openbox() {
+    local log=$1 until=$((SECONDS + 60))
+    openbox --sm-disable >"$log" 2>&1 &
+    openbox_pid=$!
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if (( SECONDS >= until )) || ! kill -0 "$openbox_pid" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+stop_openbox() {
+    if [[ -n $openbox_pid ]]; then
+        kill "$openbox_pid" 2>/dev/null || true
+        wait "$openbox_pid" 2>/dev/null || true
+    fi
+    openbox_pid=
+}

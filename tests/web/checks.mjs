@@ -1,7 +1,7 @@
 // Checks of the page against the layout table, shared by the layout test and
 // the Firefox test: each control's id, rectangle, font, colour and alignment,
 // every text whole, the age list, the links, and the document's head.
-import { check, checkEqual, fail, fault, log } from './harness.mjs';
+import { TestFailure, check, checkEqual, fail, fault, log, poll } from './harness.mjs';
 
 const kPxPerPt = 96 / 72;
 // Nothing the player reads is drawn smaller than 8 pt.
@@ -322,25 +322,37 @@ export async function checkLinks(page, layout) {
     }
 }
 
-// Title, icon and manifest: the caption as title, the flag as icon, the
-// manifest's flag icons of 192 and 512 px, maskable, and its screenshots.
+// Title, icons and manifest: the caption as title, the flag as icon and as
+// iOS's home-screen icon, the manifest's short name as iOS's home-screen
+// name, the manifest's flag icons of 192 and 512 px, maskable, and its
+// screenshots.
 export async function checkHead(page, layout) {
     const head = await page.evaluate(async () => {
         const load = async (href) => {
             const response = await fetch(href);
             const blob = await response.blob();
             let size = null;
+            let opaque = null;
             if (response.ok && blob.type.startsWith('image/')) {
                 try {
                     const bitmap = await createImageBitmap(blob);
                     size = [bitmap.width, bitmap.height];
+                    const canvas = document.createElement('canvas');
+                    canvas.width = bitmap.width;
+                    canvas.height = bitmap.height;
+                    const context = canvas.getContext('2d');
+                    context.drawImage(bitmap, 0, 0);
+                    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+                    opaque = pixels.every((value, i) => i % 4 !== 3 || value === 255);
                 } catch {
                     size = 'undecodable';
                 }
             }
-            return { status: response.status, type: blob.type, size };
+            return { status: response.status, type: blob.type, size, opaque };
         };
         const icon = document.querySelector('link[rel~="icon"]');
+        const touchIcon = document.querySelector('link[rel="apple-touch-icon"]');
+        const homeScreenName = document.querySelector('meta[name="apple-mobile-web-app-title"]');
         const manifestLink = document.querySelector('link[rel="manifest"]');
         let manifest = null;
         if (manifestLink) {
@@ -363,6 +375,8 @@ export async function checkHead(page, layout) {
             title: document.title,
             lang: document.documentElement.lang,
             icon: icon ? { href: icon.getAttribute('href'), loaded: await load(icon.href) } : null,
+            touchIcon: touchIcon ? { href: touchIcon.getAttribute('href'), loaded: await load(touchIcon.href) } : null,
+            homeScreenName: homeScreenName ? homeScreenName.content : null,
             manifest,
         };
     });
@@ -373,6 +387,13 @@ export async function checkHead(page, layout) {
     `the icon is the flag picture and loads: ${JSON.stringify(head.icon)}`);
     log(`title ${JSON.stringify(head.title)}; icon ${head.icon.href} (${head.icon.loaded.type}, ` +
         `${head.icon.loaded.size.join(' x ')})`);
+    // The icon iOS puts on a home screen: 180 px for a 3x screen, and opaque,
+    // since iOS draws black where it is transparent.
+    check(head.touchIcon && /flag/i.test(head.touchIcon.href) && head.touchIcon.loaded.status === 200,
+        `the page names the flag as its home-screen icon (<link rel="apple-touch-icon">): ${JSON.stringify(head.touchIcon)}`);
+    checkEqual(head.touchIcon.loaded.size, [180, 180], 'the home-screen icon\'s picture size');
+    check(head.touchIcon.loaded.opaque, `the home-screen icon ${head.touchIcon.href} is opaque`);
+    log(`home-screen icon ${head.touchIcon.href} (${head.touchIcon.loaded.type}, 180 x 180, opaque)`);
     check(head.manifest && head.manifest.status === 200 && head.manifest.json,
         `the manifest loads as JSON: ${JSON.stringify(head.manifest)}`);
     for (const side of [192, 512]) {
@@ -393,7 +414,32 @@ export async function checkHead(page, layout) {
         const [w, h] = shot.loaded.size;
         check(formFactor === 'wide' ? w > h : h > w, `the ${formFactor} screenshot is ${w} x ${h}`);
     }
+    // The name iOS offers for the home screen, where the title is too long for
+    // an icon's label: the manifest's short name.
+    checkEqual(head.homeScreenName, head.manifest.json.short_name,
+        'the home-screen name iOS offers (apple-mobile-web-app-title)');
     log(`manifest: ${head.manifest.json.name || head.manifest.json.short_name}, icons ` +
         head.manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || 'any'}`).join(', ') +
         `; screenshots ${head.manifest.screenshots.map((shot) => `${shot.form_factor} ${shot.sizes}`).join(', ')}`);
+}
+
+// Every face the page's style sheets declare has loaded: each is asked for by
+// a text the game shows once a game is on. A face whose file is slow to come
+// is reported "error" by WebKit (and document.fonts.ready settles) until the
+// file is there, then "loaded"; a face whose file fails stays "error" and
+// leaves a stand-in drawn.
+export async function checkFontsLoaded(page, what) {
+    const faces = () => page.evaluate(() => [...document.fonts]
+        .map((face) => ({ family: face.family.replace(/^["']|["']$/g, ''), weight: face.weight, status: face.status })));
+    try {
+        await poll(page, () => document.fonts.size > 0 && [...document.fonts].every((face) => face.status === 'loaded'),
+            null, 'every font face to load');
+    } catch (error) {
+        if (!(error instanceof TestFailure)) {
+            throw error;
+        }
+        fail(`${what}: font faces not loaded: ${JSON.stringify((await faces()).filter((face) => face.status !== 'loaded'))}`);
+    }
+    const loaded = await faces();
+    log(`${what}: ${loaded.length} font faces loaded (${loaded.map((face) => `${face.family} ${face.weight}`).join(', ')})`);
 }

@@ -6,6 +6,7 @@
 //
 // Runs on Node 18 (Debian 12's nodejs): nothing newer is used.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -147,7 +148,9 @@ export async function launchFirefox() {
     return track(browser, null);
 }
 
-function track(browser, profile) {
+// Closes the browser (any object with an async close()) at the end of the
+// group at the latest, and then removes its profile folder, if any.
+export function track(browser, profile) {
     const entry = { browser, profile };
     openBrowsers.add(entry);
     const close = browser.close.bind(browser);
@@ -294,8 +297,10 @@ export async function snapshot(page) {
         const shown = (element) => !!element && element.getClientRects().length > 0 &&
             getComputedStyle(element).visibility !== 'hidden';
         const text = (id) => (byId(id) ? byId(id).innerText.trim() : null);
+        // A text of several lines as the game wrote it: WebKit's innerText
+        // joins the lines of a pre-line element with spaces, though it draws them apart.
         const lines = (id) => (byId(id)
-            ? byId(id).innerText.split(/\r\n|\n|\r/).map((line) => line.trim()).filter((line) => line)
+            ? byId(id).textContent.split(/\r\n|\n|\r/).map((line) => line.trim()).filter((line) => line)
             : null);
         return {
             year: text('currentYearLabel'),
@@ -441,7 +446,7 @@ export async function readDialog(page, id) {
             modal: dialog.matches(':modal'),
             title: title.map((element) => (element ? element.innerText.trim() : null)).join(' '),
             titleInside: title.every((element) => element && dialog.contains(element)),
-            textLines: text.map((element) => (element ? element.innerText : ''))
+            textLines: text.map((element) => (element ? element.textContent : ''))
                 .join('\n').split(/\r\n|\n|\r/).map((line) => line.trim()).filter((line) => line),
             buttons: [...dialog.querySelectorAll('button')].filter((b) => b.getClientRects().length > 0)
                 .map((b) => b.innerText.trim()),
@@ -473,7 +478,7 @@ export async function playUntilWin(page, limit = 3000) {
         const batch = Math.min(200, limit - played);
         const result = await page.evaluate(async (count) => {
             const byId = (id) => document.getElementById(id);
-            const lines = () => byId('infoLabel').innerText.split(/\r\n|\n|\r/)
+            const lines = () => byId('infoLabel').textContent.split(/\r\n|\n|\r/)
                 .map((line) => line.trim()).filter((line) => line);
             for (let i = 0; i < count; i++) {
                 const year = byId('currentYearLabel').innerText.trim();
@@ -636,6 +641,48 @@ export async function dialogButton(page, dialogId, label) {
 // Clicks, with the mouse, the button whose text is `label` in a dialog.
 export async function clickDialogButton(page, dialogId, label) {
     await (await dialogButton(page, dialogId, label)).click();
+}
+
+// ----------------------------------------------------------------- offline
+
+// Waits until the service worker sw.js is activated and controls the page,
+// reloading the page once where it only controls the next load.
+export async function waitForServiceWorker(page) {
+    const worker = await poll(page, async () => {
+        if (!('serviceWorker' in navigator)) {
+            return 'no service worker support';
+        }
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration && registration.active && registration.active.state === 'activated' &&
+            registration.active.scriptURL;
+    }, null, 'a service worker registered and activated');
+    check(/sw\.js$/.test(worker), `the service worker is sw.js: ${worker}`);
+    if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) {
+        log(`service worker ${worker} activated; it controls the page from the next load on: reloading`);
+        await page.reload({ waitUntil: 'load' });
+        await waitForReady(page);
+    }
+    await poll(page, () => !!navigator.serviceWorker.controller, null, 'the service worker to control the page');
+    log(`service worker ${worker} activated and controlling the page`);
+}
+
+// Resolves to the error a request to `url` meets, or null when it is answered.
+function requestError(url) {
+    return new Promise((resolve) => {
+        const request = http.get(url, (response) => {
+            response.resume();
+            resolve(null);
+        });
+        request.on('error', (error) => resolve(error.code || error.message));
+    });
+}
+
+// Stops the server and checks that a request to it now fails.
+export async function stopServer(server) {
+    await server.stop();
+    const error = await requestError(server.url);
+    check(error, 'the server is stopped: a request to it fails');
+    log(`server stopped (a request now meets ${error})`);
 }
 
 // ------------------------------------------------------------- Lighthouse

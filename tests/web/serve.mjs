@@ -68,9 +68,12 @@ function resolveInside(root, urlPath) {
 // held back now, and release() answers them and holds back nothing more;
 // stop() closes the listener and every open connection at once. With `gzip`,
 // what a web host would compress goes gzipped to a client that takes it;
-// without, every file goes as it is on disk. With `holdBack` (a regular
-// expression), a request whose path it matches waits for release().
-export function serve(folder, { port = 0, gzip = false, holdBack = null } = {}) {
+// without, every file goes as it is on disk. `pages` maps request paths to
+// contents (strings or Buffers) served in place of the folder's, with the
+// type of their extension: a page of a test's own beside the site, or a file
+// of the site broken. With `holdBack` (a regular expression), a request whose
+// path it matches waits for release().
+export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = null } = {}) {
     const root = fs.realpathSync(path.resolve(folder));
     const log = [];
     const sockets = new Set();
@@ -99,6 +102,10 @@ export function serve(folder, { port = 0, gzip = false, holdBack = null } = {}) 
         };
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             answer(405, Buffer.from('method not allowed\n'), 'text/plain');
+            return;
+        }
+        if (Object.hasOwn(pages, urlPath)) {
+            answer(200, Buffer.from(pages[urlPath]), contentType(urlPath));
             return;
         }
         const file = resolveInside(root, urlPath);

@@ -20,19 +20,23 @@
 #include "../core/Fakes.h"
 #include "ApiConversions.h"
 #include "Artwork.h"
+#include "AutomationRecords.h"
 #include "ControlIds.h"
 #include "MainFrm.h"
 #include "MessageBoxAnswerer.h"
 #include "WideText.h"
 #include "WindowLayout.h"
+#include "WindowReading.h"
 
 namespace quindor {
 namespace {
 
 using testing::FixedClock;
 using testing::MessageBoxAnswerer;
+using testing::ClassOf;
 using testing::ScriptedRandom;
 using testing::SeenBox;
+using testing::TextOf;
 using win32::IntegerFrom;
 using win32::PointerFrom;
 using win32::Wide;
@@ -43,19 +47,6 @@ const std::vector<float> kLosingPicks = {0.0f, kLastDraw};
 const std::vector<float> kWinningPicks = {0.5f, 0.5f};
 constexpr int kBaseDpi = 96;
 constexpr int kDoubleDpi = 192;
-
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 // A rectangle of a window in the client coordinates of `parent`. The corners are
 // mapped as a pair, which MapWindowPoints takes for a rectangle.
@@ -639,30 +630,259 @@ TEST_F(Win32Window, OverflowIsReportedAsFatalWithTheErrorIconAndEndsWithFailure)
     EXPECT_NE(stderrText.find("Overflow"), std::string::npos) << stderrText;
 }
 
-// Where the system has no UI Automation notifications (Wine has none), the
-// news reach screen readers as changes of the status line's live region.
-TEST_F(Win32Window, EachNewGameAndLostYearIsAnnouncedWithoutMovingTheFocus) {
-    const HMODULE automation = GetModuleHandleW(L"uiautomationcore.dll");
-    if (automation != nullptr && GetProcAddress(automation, "UiaRaiseNotificationEvent") != nullptr) {
-        GTEST_SKIP() << "this system takes UI Automation notifications, which no hook here sees";
+// --- what screen readers are told -------------------------------------------------
+
+// The live-region changes this process raises while it exists; they reach the
+// hook as messages are dispatched.
+class LiveRegionChanges {
+public:
+    LiveRegionChanges() {
+        Changed().clear();
+        hook_ = SetWinEventHook(
+            EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+            [](HWINEVENTHOOK, DWORD, HWND source, LONG object, LONG, DWORD, DWORD) {
+                if (object == OBJID_CLIENT) {
+                    Changed().push_back(source);
+                }
+            },
+            GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     }
-    static std::vector<HWND> changed;
-    changed.clear();
-    const HWINEVENTHOOK hook = SetWinEventHook(
-        EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
-        [](HWINEVENTHOOK, DWORD, HWND source, LONG object, LONG, DWORD, DWORD) {
-            if (object == OBJID_CLIENT) {
-                changed.push_back(source);
+    ~LiveRegionChanges() { UnhookWinEvent(hook_); }
+    LiveRegionChanges(const LiveRegionChanges&) = delete;
+    LiveRegionChanges& operator=(const LiveRegionChanges&) = delete;
+
+    bool Hooked() const { return hook_ != nullptr; }
+    // The windows whose live region changed, in order.
+    static const std::vector<HWND>& Seen() { return Changed(); }
+
+private:
+    static std::vector<HWND>& Changed() {
+        static std::vector<HWND> changed;
+        return changed;
+    }
+
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+// The news of a new game or of a lost year, as told and as the window shows them.
+struct News {
+    std::wstring status;
+    std::int32_t year = 0;
+    int age = 0;
+    int spent = 0;
+
+    std::wstring Text() const {
+        return status + L" Now it is " + std::to_wstring(year) + L": you are " +
+               std::to_wstring(age) + L" years old and have spent $" + std::to_wstring(spent) +
+               L".";
+    }
+};
+
+const std::wstring kStartStatus = L"Please try to win USA Green Card.";
+
+std::wstring LossStatus(std::int32_t year) {
+    return L"Unfortunately you did not win the USA Green Card in the year " +
+           std::to_wstring(year) + L". Please try again.";
+}
+
+// The game under the stand-in for UI Automation (AutomationStandIn.cpp), which
+// quindor_install_automation_stand_in has put in place of Wine's
+// uiautomationcore.dll for this program. Each test's calls of it are recorded
+// in a file of the test's own.
+class Notifications : public Win32Window {
+protected:
+    void SetUp() override {
+        std::wstring folder(MAX_PATH, L'\0');
+        folder.resize(GetTempPathW(MAX_PATH, folder.data()));
+        std::wstring file(MAX_PATH, L'\0');
+        ASSERT_NE(GetTempFileNameW(folder.c_str(), L"uia", 0, file.data()), 0u);
+        record_ = file.c_str();
+        SetEnvironmentVariableW(testing::automation::kRecordVariable, record_.c_str());
+        Win32Window::SetUp();
+        const HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
+        ASSERT_TRUE(core != nullptr && GetProcAddress(core, "UiaRaiseNotificationEvent") != nullptr)
+            << "the stand-in for UI Automation is not installed for this program: run "
+               "quindor_install_automation_stand_in quindor_win32_window_tests.exe";
+    }
+
+    void TearDown() override {
+        Win32Window::TearDown();
+        SetEnvironmentVariableW(testing::automation::kRecordVariable, nullptr);
+        DeleteFileW(record_.c_str());
+    }
+
+    // Every call of the stand-in so far.
+    std::vector<testing::automation::Record> Calls() const {
+        return testing::automation::ReadRecords(record_);
+    }
+    std::vector<testing::automation::Record> Raised() const {
+        std::vector<testing::automation::Record> raised;
+        for (const auto& call : Calls()) {
+            if (call.call == L"notification") {
+                raised.push_back(call);
             }
-        },
-        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
+        }
+        return raised;
+    }
+
+    // One notification, as UI Automation took it: the news, told as the
+    // outcome of the player's press, the latest superseding the others, from a
+    // provider of the program's own for the game window (the host provider may
+    // not raise events), once the window shows the news, the focus kept on
+    // the play button.
+    void ExpectNews(const testing::automation::Record& raised, const News& news) {
+        EXPECT_EQ(raised.Field(L"text"), news.Text());
+        EXPECT_EQ(raised.Field(L"kind"), L"ActionCompleted");
+        EXPECT_EQ(raised.Field(L"processing"), L"MostRecent");
+        EXPECT_EQ(raised.Field(L"activity"), L"Quindor.Year");
+        EXPECT_EQ(raised.Field(L"strings"), L"BSTR");
+        EXPECT_EQ(raised.Field(L"provider"), L"own");
+        EXPECT_EQ(raised.Field(L"options"), L"ServerSideProvider|UseComThreading");
+        EXPECT_EQ(raised.Field(L"window"),
+                  std::to_wstring(IntegerFrom<std::uintptr_t>(window->Handle())));
+        EXPECT_EQ(raised.Field(L"class"), L"MainFrm");
+        EXPECT_EQ(raised.Field(L"windowShown"), L"yes");
+        EXPECT_EQ(raised.Field(L"focus"), L"play");
+        EXPECT_EQ(raised.Field(L"shows.statusLabel"), news.status);
+        EXPECT_EQ(raised.Field(L"shows.currentYearLabel"), std::to_wstring(news.year));
+        EXPECT_TRUE(raised.Field(L"shows.infoLabel")
+                        .ends_with(L"In the year " + std::to_wstring(news.year) + L" you will be " +
+                                   std::to_wstring(news.age) + L" years old.\r\nYou have spent $" +
+                                   std::to_wstring(news.spent) + L" until now."))
+            << raised.Field(L"shows.infoLabel");
+        EXPECT_EQ(raised.Field(L"result"), L"S_OK");
+    }
+
+    std::wstring record_;
+};
+
+TEST_F(Notifications, EachNewGameAndLostYearRaisesOneOnceTheWindowShowsIt) {
+    const LiveRegionChanges liveRegion;
+    ASSERT_TRUE(liveRegion.Hooked());
+    StartAt(12);
+    PlayYear({0.0f, kLastDraw, 0.5f});  // lost
+    MessageBoxAnswerer answerer({IDYES});
+    PlayYear({0.5f, 0.5f, 0.0f});  // won, and Yes: a new game
+    Pump();
+
+    const auto raised = Raised();
+    ASSERT_EQ(raised.size(), 3u);
+    EXPECT_EQ(raised[0].Field(L"text"),
+              L"Please try to win USA Green Card. Now it is 2026: you are 30 years old and have "
+              L"spent $0.");
+    ExpectNews(raised[0], {kStartStatus, 2026, 30, 0});
+    ExpectNews(raised[1], {LossStatus(2026), 2027, 31, 64});
+    ExpectNews(raised[2], {kStartStatus, 2026, 30, 0});
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(LiveRegionChanges::Seen().empty())
+        << "the news are told once: no live-region change beside the notification";
+}
+
+TEST_F(Notifications, TheReminderTheWinBoxAndTheFatalBoxRaiseNoneOfTheirOwn) {
+    {
+        MessageBoxAnswerer reminder({IDOK});
+        Click("ageCommand");
+        EXPECT_EQ(reminder.Seen().size(), 1u);
+    }
+    EXPECT_TRUE(Raised().empty()) << "the reminder";
+
+    StartAt(0);
+    {
+        MessageBoxAnswerer win({IDNO});
+        PlayYear(kWinningPicks);
+        EXPECT_EQ(win.Seen().size(), 1u);
+    }
+    EXPECT_EQ(endStatus, 0);
+    ASSERT_EQ(Raised().size(), 1u) << "the win box, answered No";
+    ExpectNews(Raised()[0], {kStartStatus, 2026, 18, 0});
+
+    Make(std::numeric_limits<std::int32_t>::max());
+    StartAt(0);
+    MessageBoxAnswerer fatal({IDOK});
+    ::testing::internal::CaptureStderr();
+    PlayYear(kLosingPicks);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(endStatus, 1);
+    EXPECT_EQ(fatal.Seen().size(), 1u);
+    const auto raised = Raised();
+    ASSERT_EQ(raised.size(), 2u) << "the fatal box";
+    EXPECT_TRUE(raised[1].Field(L"text").starts_with(kStartStatus + L" Now it is 2147483647:"))
+        << "the second game's start";
+}
+
+TEST_F(Notifications, ABurstOfClicksRaisesOnePerDrawnYearInOrder) {
+    StartAt(10);
+    bool clicked = false;
+    onYield = [&] {
+        if (!std::exchange(clicked, true)) {
+            for (int click = 0; click < 3; ++click) {
+                PostClick("play");
+            }
+        }
+    };
+    for (int year = 0; year < 4; ++year) {
+        random.Push({0.0f, kLastDraw, 0.5f});
+    }
+    Click("play");
+    Pump();
+
+    const auto raised = Raised();
+    ASSERT_EQ(raised.size(), 5u) << "the start and four years";
+    for (int year = 0; year < 4; ++year) {
+        SCOPED_TRACE(year);
+        ExpectNews(raised.at(static_cast<std::size_t>(year) + 1),
+                   {LossStatus(kYear + year), kYear + year + 1, 29 + year, 64 * (year + 1)});
+    }
+}
+
+// The close box during a draw, with a click queued behind it: nothing more is
+// told, and the window's end disconnects its source from UI Automation.
+TEST_F(Notifications, NoneAfterTheWindowIsClosedAndItsSourceIsDisconnected) {
+    StartAt(0);
+    ASSERT_EQ(Raised().size(), 1u);
+    ExpectNews(Raised()[0], {kStartStatus, 2026, 18, 0});
+    const HWND frame = window->Handle();
+    int yield = 0;
+    onYield = [&] {
+        if (++yield == 2) {
+            PostMessageW(frame, WM_CLOSE, 0, 0);
+            PostClick("play");
+        }
+    };
+    MessageBoxAnswerer noBox({});
+    random.Push(kLosingPicks);
+    Click("play");
+    Pump();
+    ASSERT_FALSE(IsWindow(frame));
+    Close();
+
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 2u) << "the start's notification, then the end";
+    EXPECT_EQ(calls[0].call, L"notification");
+    EXPECT_EQ(calls[1].call, L"disconnect");
+    EXPECT_EQ(calls[1].Field(L"provider"), L"own");
+    EXPECT_EQ(calls[1].Field(L"released"), L"yes") << "what UI Automation held is let go";
+    EXPECT_EQ(calls[1].Field(L"result"), L"S_OK");
+}
+
+// Without UI Automation notifications, on Wine's own uiautomationcore.dll (the
+// CTest test Win32WindowOnPlainWine runs these alone), the news reach screen
+// readers as changes of the status line's live region.
+class PlainWine : public Win32Window {};
+
+TEST_F(PlainWine, EachNewGameAndLostYearChangesTheStatusLiveRegion) {
+    const HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
+    ASSERT_TRUE(core == nullptr || GetProcAddress(core, "UiaRaiseNotificationEvent") == nullptr)
+        << "this uiautomationcore.dll has notifications: run with WINEDLLOVERRIDES="
+           "uiautomationcore=b";
+    const LiveRegionChanges liveRegion;
+    ASSERT_TRUE(liveRegion.Hooked());
     StartAt(0);
     PlayYear({0.0f, kLastDraw, 0.5f});
     Pump();
-    UnhookWinEvent(hook);
 
-    EXPECT_EQ(changed, (std::vector<HWND>{Control("statusLabel"), Control("statusLabel")}));
+    EXPECT_EQ(LiveRegionChanges::Seen(),
+              (std::vector<HWND>{Control("statusLabel"), Control("statusLabel")}));
     EXPECT_EQ(GetFocus(), Control("play"));
 }
 

@@ -3,20 +3,24 @@
 # real input (xdotool), and reads the window back from outside (quindor_probe.exe):
 #   1. at 96 dpi: the reminder, an age chosen with the keyboard, Set, years played
 #      with the mouse, both links (a recording browser in the prefix), the close box;
-#   2. a run played until a year is won, answered No;
+#   2. a run played until a year is won, with bursts of clicks, answered No;
 #   3. at 192 dpi: the window twice the size, then the close box.
-# Each run must end with exit status 0. Screenshots of both panels at both dpis
-# are kept in SHOTS for people to look at.
-# Usage: run-e2e.sh QUINDOR.EXE PROBE.EXE SHOTS
+# Each run must end with exit status 0. The game runs with the stand-in for UI
+# Automation (installed by INSTALL-STAND-IN.EXE), which records what screen
+# readers are told: each new game and lost year once, as the window shows it,
+# nothing for the boxes, nothing after the close. Screenshots of both panels at
+# both dpis are kept in SHOTS for people to look at.
+# Usage: run-e2e.sh QUINDOR.EXE PROBE.EXE INSTALL-STAND-IN.EXE SHOTS
 set -euo pipefail
 
-if [[ $# -ne 3 ]]; then
-    echo "usage: $0 QUINDOR.EXE PROBE.EXE SHOTS" >&2
+if [[ $# -ne 4 ]]; then
+    echo "usage: $0 QUINDOR.EXE PROBE.EXE INSTALL-STAND-IN.EXE SHOTS" >&2
     exit 2
 fi
 game=$(readlink -f "$1")
 probe=$(readlink -f "$2")
-shots=$3
+install_stand_in=$(readlink -f "$3")
+shots=$4
 readonly skip_status=77
 readonly caption='Quindor (feel your real chance to win)'
 readonly deadline_seconds=60
@@ -42,6 +46,10 @@ done
 wine_desktop_prefix "$game" wine-desktop-prefix || exit 2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-win-e2e.XXXXXX")
+# What the stand-in for UI Automation records of the game's calls, one line a
+# call (tests/win32/AutomationRecords.h), in a file Wine names on drive Z:.
+record=$work/automation.txt
+export QUINDOR_AUTOMATION_RECORD="Z:${record//\//\\}"
 mkdir -p "$shots"
 game_pid=
 
@@ -49,6 +57,7 @@ fail() {
     echo "e2e: FAIL: $*" >&2
     [[ -s $work/game.log ]] && sed 's/^/    game: /' "$work/game.log" >&2
     [[ -s $work/state ]] && sed 's/^/    window: /' "$work/state" >&2
+    [[ -s $record ]] && sed 's/^/    told: /' "$record" >&2
     exit 1
 }
 
@@ -107,7 +116,54 @@ wait_for() {
     done
 }
 
+# --- what screen readers are told (the stand-in's records) ----------------------
+# How many notifications the game has raised since it started.
+told_count() { grep -c "^notification"$'\t' "$record" || true; }
+told_at_least() { (($(told_count) >= $1)); }
+# The fields of the last notification, in last_told; line breaks as the probe shows them.
+declare -A last_told
+read_told() {
+    local field
+    last_told=()
+    while IFS= read -r field; do
+        last_told[${field%%=*}]=${field#*=}
+    done < <(awk -F'\t' '$1 == "notification" { last = $0 }
+        END { n = split(last, f, "\t"); for (i = 2; i <= n; i++) { gsub(/\\r/, "", f[i]); print f[i] } }' "$record")
+}
+# Waits for the game's notification COUNT, checks that no other came, and that
+# it tells what the window shows now as the game means it to: the status line,
+# then the year, age and money; as the outcome of the player's press, the most
+# recent superseding the others; from the game's own provider for its window;
+# the window already showing all of it, the focus on the play button.
+expect_told() {
+    local count=$1 age spent want pair label
+    wait_for "notification $count" told_at_least "$count"
+    (($(told_count) == count)) || fail "$(told_count) notifications where $count were due"
+    wait_for "the window read after notification $count" read_window
+    read_told
+    age=$(sed -nE 's/.*you will be ([0-9]+) years old.*/\1/p' <<<"$(text_of infoLabel)")
+    spent=$(sed -nE 's/.*You have spent \$([0-9]+) until now.*/\1/p' <<<"$(text_of infoLabel)")
+    want="$(text_of statusLabel) Now it is $(text_of currentYearLabel): you are $age years old and have spent \$$spent."
+    [[ ${last_told[text]-} == "$want" ]] || fail "told '${last_told[text]-}' where the window shows '$want'"
+    for pair in kind=ActionCompleted processing=MostRecent activity=Quindor.Year provider=own \
+        'options=ServerSideProvider|UseComThreading' class=MainFrm windowShown=yes focus=play \
+        strings=BSTR result=S_OK; do
+        [[ ${last_told[${pair%%=*}]-} == "${pair#*=}" ]] ||
+            fail "notification $count: ${pair%%=*} is '${last_told[${pair%%=*}]-}', not '${pair#*=}'"
+    done
+    for label in statusLabel currentYearLabel infoLabel; do
+        [[ ${last_told[shows.$label]-} == "$(text_of "$label")" ]] ||
+            fail "notification $count came while $label showed '${last_told[shows.$label]-}'"
+    done
+}
+# After the close box: the game let UI Automation go of its provider, last.
+expect_disconnected() {
+    [[ $(tail -n 1 "$record") == disconnect$'\t'provider=own$'\t'released=yes$'\t'result=S_OK ]] ||
+        fail "the game's end did not disconnect its provider: $(tail -n 1 "$record")"
+}
+
 start_game() {
+    : >"$record"
     "$wine" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     wait_for "visible game window" window_shown
@@ -160,6 +216,9 @@ year=$(date +%Y)
 
 # --- 1. a game at 96 dpi -------------------------------------------------------
 use_dpi 96
+"$wine" "$install_stand_in" quindor.exe >"$work/install.log" 2>&1 ||
+    fail "could not install the stand-in for UI Automation: $(cat "$work/install.log")"
+step "the stand-in for UI Automation installed for quindor.exe"
 start_game
 expect_client 603x262
 visible ageFrame && ! visible mainFrame || fail "the age panel is not the one shown"
@@ -172,7 +231,8 @@ wait_for "reminder box" box_shown Important
 [[ $(box Important) == "box|Important|Please make your choice!" ]] || fail "reminder: $(box Important)"
 xdotool key Return
 wait_for "reminder to close" box_gone Important
-step "Set without an age: the reminder, closed with Return"
+(($(told_count) == 0)) || fail "the reminder raised a notification of its own"
+step "Set without an age: the reminder, closed with Return; no notification"
 
 xdotool key shift+Tab Down Tab space
 wait_for "game panel" game_panel_shown
@@ -181,16 +241,19 @@ read_window
 [[ $(text_of statusLabel) == "Please try to win USA Green Card." ]] || fail "status: $(text_of statusLabel)"
 [[ $(text_of infoLabel) == *"In the year $year you will be 18 years old.\\nYou have spent \$0 until now." ]] ||
     fail "situation: $(text_of infoLabel)"
-step "chose 18 with Down, pressed Set with the keyboard: the game of $year"
+expect_told 1
+step "chose 18 with Down, pressed Set with the keyboard: the game of $year, told once"
 
 # Clicks play and waits for that year's outcome, left in year_outcome: "lost"
 # once the status and situation show the next year, or "won" once the win box
-# is up; it is answered Yes, which starts a new game at the same age.
+# is up; it is answered Yes, which starts a new game at the same age. Either
+# is told once more.
 year_outcome=
 play_year() {
     read_window
-    local before
+    local before told_before
     before=$(text_of infoLabel)
+    told_before=$(told_count)
     click play
     local end=$((SECONDS + deadline_seconds))
     while :; do
@@ -198,10 +261,12 @@ play_year() {
             xdotool key Return
             wait_for "the win box to close after Yes" box_gone 'Congratulations!'
             year_outcome=won
+            expect_told $((told_before + 1))
             return
         fi
         if read_window && [[ $(text_of statusLabel) == Unfortunately* && $(text_of infoLabel) != "$before" ]]; then
             year_outcome=lost
+            expect_told $((told_before + 1))
             return
         fi
         ((SECONDS < end)) || fail "clicking play changed nothing"
@@ -233,7 +298,8 @@ step "the links opened http://www.korval.example/ and mailto:author@korval.examp
 click_close_box
 wait_for_end "the close box"
 ((game_status == 0)) || fail "after the close box the game exited with status $game_status"
-step "closed with the close box: exit status 0"
+expect_disconnected
+step "closed with the close box: exit status 0, nothing told after, its provider disconnected"
 
 # --- 2. played until a year is won, answered No ---------------------------------
 start_game
@@ -251,10 +317,20 @@ done
 win=$(box 'Congratulations!')
 [[ $win == "box|Congratulations!|You win USA Green Card!\\nNow is the year "*"You are now "*"Do you want to play again?" ]] ||
     fail "win box: $win"
+# Every drawn year before the win was lost and told, once, in order; the win box told nothing.
+won_year=$(sed -nE 's/.*Now is the year ([0-9]+)\..*/\1/p' <<<"$win")
+(($(told_count) == 1 + won_year - year)) ||
+    fail "$(told_count) notifications for a game of $((won_year - year)) lost years"
+read_told
+if ((won_year > year)); then
+    [[ ${last_told[text]} == "Unfortunately you did not win the USA Green Card in the year $((won_year - 1)). Please try again. Now it is $won_year: "* ]] ||
+        fail "the last notification before the win: ${last_told[text]}"
+fi
 xdotool key n
 wait_for_end "answering No"
 ((game_status == 0)) || fail "after No the game exited with status $game_status"
-step "won a year, answered No: exit status 0"
+(($(told_count) == 1 + won_year - year)) || fail "a notification after the win box"
+step "won a year after $((won_year - year)) lost ones, each told once; answered No: exit status 0"
 
 # --- 3. at 192 dpi --------------------------------------------------------------
 use_dpi 192
@@ -265,6 +341,7 @@ step "at 192 dpi: window 1206x524, the age list 88x42"
 screenshot quindor-192dpi-age
 xdotool key Down Tab space
 wait_for "game panel" game_panel_shown
+expect_told 1
 # Until a lost year shows; a game won at once is answered Yes and played on.
 for ((played = 1; ; played++)); do
     play_year
@@ -276,5 +353,6 @@ screenshot quindor-192dpi-game
 click_close_box
 wait_for_end "the close box at 192 dpi"
 ((game_status == 0)) || fail "at 192 dpi the game exited with status $game_status"
+expect_disconnected
 step "closed with the close box at 192 dpi: exit status 0"
 step "PASS"

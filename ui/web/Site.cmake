@@ -22,7 +22,7 @@ file(COPY ${MODULE}
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png
      DESTINATION ${SITE_DIR})
 file(COPY ${assets}/icons/flag-32.png ${assets}/icons/flag-maskable-192.png
-     ${assets}/icons/flag-maskable-512.png
+     ${assets}/icons/flag-maskable-512.png ${assets}/icons/flag-touch-180.png
      DESTINATION ${SITE_DIR}/icons)
 file(COPY_FILE ${web}/FONTS.txt ${SITE_DIR}/fonts/README.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${DEJAVU_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-DejaVu.txt ONLY_IF_DIFFERENT)
@@ -56,6 +56,9 @@ message(STATUS "quindor.wasm: ${module_size} bytes")
 # enough to draw the window larger, with the @2x banner and cursor; and on a
 # phone at 3x with the @2x WebP banner (every phone browser takes WebP) and the
 # install icon, which a phone's browser fetches to offer the game as an app.
+# iOS's home-screen icon (icons/flag-touch-180.png) is fetched when a player
+# adds the game to a home screen, not by a visit (neither WebKitGTK nor
+# Chromium asks for it): only the service worker's copy of the site counts it.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
 set(page index.html quindor.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})

@@ -638,6 +638,7 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
     AppendChildren(controls, layout::kWindowName);
     // Until the game reports its own error, the fatal box tells of a game that could not load.
     return Fill(pageTemplate, {{"caption", Text(window::kCaption)},
+                               {"shortName", Text(kShortName)},
                                {"description", Text(kDescription)},
                                {"panelColour", Rgb(layout::kPanelColour)},
                                {"style", Minified(firstScreenCss)},

@@ -4,10 +4,14 @@
 // initguid.h first: the property ids below are defined in this file.
 #include <oleacc.h>
 #include <oleauto.h>
+#include <uiautomationcore.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "ApiConversions.h"
+#include "ComObject.h"
 #include "WideText.h"
 
 namespace quindor::win32 {
@@ -20,13 +24,74 @@ DEFINE_GUID(kLiveSettingProperty, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 
             0x58, 0xeb);
 constexpr int kLiveSettingPolite = 1;
 
-// UiaRaiseNotificationEvent and what it takes (uiautomationcore.dll, Windows 10 1709).
-// Looked up at run time, so the program starts on systems without it.
+// How UI Automation is to tell the news (uiautomationcore.h's NotificationKind and
+// NotificationProcessing, Windows 10 1709). The news are the outcome of the
+// player's own press: ActionCompleted. They are said when the screen reader is
+// free, not at once (MostRecent rather than an Important kind): the echo of the
+// key the player pressed and, after the win box, the play button taking the
+// focus back are not cut off, as with the live region's "polite". And the most
+// recent supersedes the others of the same source: after a burst of presses
+// the player hears the last year, not a queue of years already past.
 constexpr int kNotificationKindActionCompleted = 2;
 constexpr int kNotificationProcessingMostRecent = 3;
-using HostProviderFromHwnd = HRESULT(WINAPI*)(HWND, IUnknown**);
-using RaiseNotificationEvent = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
+// One activity for every news: a new game and a year supersede each other.
 constexpr wchar_t kActivity[] = L"Quindor.Year";
+
+// The window as a source of UI Automation events. The host provider that
+// UiaHostProviderFromHwnd gives may only be handed back from
+// get_HostRawElementProvider, not raise events (its documentation), so the
+// notifications come from this provider of the program's own, which adds
+// nothing to the window's element: every property and pattern is the window's,
+// served by its host.
+class NotificationSource final
+    : public ComObject<IRawElementProviderSimple, IID_IRawElementProviderSimple> {
+public:
+    NotificationSource(HWND window, HostProviderFromHwnd hostProvider)
+        : window_(window), hostProvider_(hostProvider) {}
+
+    // A server-side provider whose calls UI Automation makes in the apartment
+    // that made it: the window's thread.
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
+        if (options == nullptr) {
+            return E_POINTER;
+        }
+        *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider |
+                                                ProviderOptions_UseComThreading);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID /*pattern*/,
+                                                 IUnknown** provider) override {
+        if (provider == nullptr) {
+            return E_POINTER;
+        }
+        *provider = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID /*property*/, VARIANT* value) override {
+        if (value == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(value);  // empty: the host's value
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE
+    get_HostRawElementProvider(IRawElementProviderSimple** host) override {
+        if (host == nullptr) {
+            return E_POINTER;
+        }
+        return hostProvider_(window_, host);
+    }
+
+private:
+    HWND window_;
+    HostProviderFromHwnd hostProvider_;
+};
+
+// A BSTR that is freed at the end of its scope.
+using Bstr = std::unique_ptr<OLECHAR, decltype(&SysFreeString)>;
+Bstr MakeBstr(std::wstring_view text) {
+    return {SysAllocStringLen(text.data(), static_cast<UINT>(text.size())), &SysFreeString};
+}
 
 template <typename Function>
 Function Lookup(HMODULE module, const char* name) {
@@ -45,9 +110,21 @@ Accessibility::Accessibility() {
         services_ = services;
     }
     automationCore_ = LoadLibraryExW(L"uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    hostProvider_ = Lookup<HostProviderFromHwnd>(automationCore_, "UiaHostProviderFromHwnd");
+    raiseNotification_ =
+        Lookup<RaiseNotificationEvent>(automationCore_, "UiaRaiseNotificationEvent");
+    disconnect_ = Lookup<DisconnectProvider>(automationCore_, "UiaDisconnectProvider");
 }
 
+// After the window's message loop, never inside a sent message, where
+// UiaDisconnectProvider cannot release what UI Automation holds.
 Accessibility::~Accessibility() {
+    if (notificationSource_ != nullptr) {
+        if (disconnect_ != nullptr) {
+            disconnect_(notificationSource_);
+        }
+        notificationSource_->Release();
+    }
     if (services_ != nullptr) {
         services_->Release();
     }
@@ -81,23 +158,20 @@ void Accessibility::MarkAsLiveRegion(HWND control) {
 }
 
 void Accessibility::Announce(HWND window, HWND liveRegion, std::string_view news) {
-    const auto hostProvider = Lookup<HostProviderFromHwnd>(automationCore_, "UiaHostProviderFromHwnd");
-    const auto raise = Lookup<RaiseNotificationEvent>(automationCore_, "UiaRaiseNotificationEvent");
-    if (hostProvider != nullptr && raise != nullptr) {
-        IUnknown* provider = nullptr;
-        if (SUCCEEDED(hostProvider(window, &provider))) {
-            const std::wstring wide = Wide(news);
-            BSTR text = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-            BSTR activity = SysAllocString(kActivity);
-            raise(provider, kNotificationKindActionCompleted, kNotificationProcessingMostRecent,
-                  text, activity);
-            SysFreeString(activity);
-            SysFreeString(text);
-            provider->Release();
-            return;
-        }
+    if (IsWindow(window) == FALSE) {
+        return;
     }
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, liveRegion, OBJID_CLIENT, CHILDID_SELF);
+    if (hostProvider_ == nullptr || raiseNotification_ == nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, liveRegion, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
+    if (notificationSource_ == nullptr) {
+        notificationSource_ = new NotificationSource(window, hostProvider_);
+    }
+    const Bstr text = MakeBstr(Wide(news));
+    const Bstr activity = MakeBstr(kActivity);
+    raiseNotification_(notificationSource_, kNotificationKindActionCompleted,
+                       kNotificationProcessingMostRecent, text.get(), activity.get());
 }
 
 void Accessibility::Forget(HWND control) {

@@ -176,6 +176,19 @@ export function desktopFactor(layout, { width, height }) {
         .reduce((factor, step) => Math.max(factor, step.factor), 1);
 }
 
+// The window whole on screen, and the page not scrolling either way.
+export async function checkOnScreen(page, what) {
+    const at = await page.evaluate(() => {
+        const r = document.getElementById('MainFrm').getBoundingClientRect();
+        const root = document.documentElement;
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: root.clientWidth,
+            height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight };
+    });
+    check(at.left >= 0 && at.top >= 0 && at.right <= at.width && at.bottom <= at.height,
+        `${what}: the window is not whole on screen: ${JSON.stringify(at)}`);
+    check(at.scrollWidth <= at.width && at.scrollHeight <= at.height, `${what}: the page scrolls: ${JSON.stringify(at)}`);
+}
+
 // The table's font: its face asked for (a stand-in of the page's own may come
 // first); its size, or a smaller one only where the text would not fit at the
 // table's size, never below 8 pt; its weight; its colour.
@@ -442,4 +455,16 @@ export async function checkFontsLoaded(page, what) {
     }
     const loaded = await faces();
     log(`${what}: ${loaded.length} font faces loaded (${loaded.map((face) => `${face.family} ${face.weight}`).join(', ')})`);
+}
+
+// The page asked the server for its module once (WebKit fetched it twice
+// while the page preloaded it too), counted from `since`, an index into the
+// server's log: the service worker's copy of the site, asked for by sw.js,
+// is not the page's.
+export function checkModuleFetchedOnce(server, since, what) {
+    const asked = server.log.slice(since).filter((entry) => entry.path === '/quindor.wasm');
+    const byPage = asked.filter((entry) => entry.from !== '/sw.js');
+    checkEqual(byPage.length, 1, `${what}: the page's requests for quindor.wasm (asked by: ` +
+        `${JSON.stringify(asked.map((entry) => entry.from))})`);
+    log(`${what}: the page fetched quindor.wasm once (${byPage[0].bytes} bytes)`);
 }

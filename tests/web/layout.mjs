@@ -14,7 +14,8 @@ import {
     playUntilWin, poll, runGroup, snapshot, startGameByMouse, trackRequests, withBrowser,
 } from './harness.mjs';
 import {
-    checkAgeList, checkHead, checkLayout, checkLinks, desktopFactor, showWidestTexts,
+    checkAgeList, checkFontsLoaded, checkHead, checkLayout, checkLinks, checkModuleFetchedOnce, checkOnScreen,
+    desktopFactor, showWidestTexts,
 } from './checks.mjs';
 
 const banner1x = (path) => /banner/i.test(path) && !/@2x/i.test(path);
@@ -54,8 +55,10 @@ async function checkDesktop(browser, server, layout, scale) {
     const what = `${scale}x`;
     const page = await browser.newPage();
     const requests = trackRequests(page);
+    const since = server.log.length;
     await openGame(browser, server.url, { page, viewport: { width: 800, height: 400, deviceScaleFactor: scale } });
     log(`${what}: page loaded and ready`);
+    checkModuleFetchedOnce(server, since, what);
     if (scale === 1) {
         await checkHead(page, layout);
     }
@@ -76,6 +79,7 @@ async function checkDesktop(browser, server, layout, scale) {
     await startGameByMouse(page, 18);
     log(`${what}: a game started at 18`);
     await checkLayout(page, layout, { what: `${what}, game panel` });
+    await checkFontsLoaded(page, `${what}, game panel`);
     await showWidestTexts(page);
     await checkLayout(page, layout, { what: `${what}, game panel with the widest texts` });
     await page.close();
@@ -91,19 +95,6 @@ const kScreens = [
     { screen: '2560 x 1440', viewport: { width: 2560, height: 1300, deviceScaleFactor: 1 }, boxes: true },
 ];
 const kLargestFactor = 2;
-
-// The window whole on screen, and the page not scrolling either way.
-async function checkOnScreen(page, what) {
-    const at = await page.evaluate(() => {
-        const r = document.getElementById('MainFrm').getBoundingClientRect();
-        const root = document.documentElement;
-        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: root.clientWidth,
-            height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight };
-    });
-    check(at.left >= 0 && at.top >= 0 && at.right <= at.width && at.bottom <= at.height,
-        `${what}: the window is not whole on screen: ${JSON.stringify(at)}`);
-    check(at.scrollWidth <= at.width && at.scrollHeight <= at.height, `${what}: the page scrolls: ${JSON.stringify(at)}`);
-}
 
 // The smallest text drawn in the window now, in CSS pixels, and where.
 async function smallestText(page) {
@@ -179,6 +170,7 @@ async function checkLargerScreen(browser, server, layout, { screen, viewport, te
         await poll(page, () => !document.getElementById('reminderDialog').open, null, 'the reminder to close');
     }
     await startGameByMouse(page, 30);
+    await checkFontsLoaded(page, `${what}, game panel`);
     const labels = ['infoLabel', 'statusLabel', 'currentYearLabel'];
     const game = await page.evaluate((ids) => ids.map((id) => document.getElementById(id).textContent), labels);
     await showWidestTexts(page);

@@ -64,7 +64,8 @@ function resolveInside(root, urlPath) {
 
 // Starts serving `folder`. Resolves to {url, port, log, waiting, release,
 // stop}: url ends with '/'; log lists every answered request as {path,
-// status, bytes} (the bytes sent); waiting() lists the paths of the requests
+// status, bytes, from} (the bytes sent; from: the path of the page or worker
+// that asked, by its Referer, or ''); waiting() lists the paths of the requests
 // held back now, and release() answers them and holds back nothing more;
 // stop() closes the listener and every open connection at once. With `gzip`,
 // what a web host would compress goes gzipped to a client that takes it;
@@ -81,6 +82,7 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
     let holding = holdBack;
     const server = http.createServer((request, response) => {
         const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
+        const referrer = request.headers.referer ? new URL(request.headers.referer, 'http://127.0.0.1').pathname : '';
         if (holding && holding.test(urlPath)) {
             held.push({ path: urlPath, answer: () => server.emit('request', request, response) });
             return;
@@ -98,7 +100,7 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
             headers['Content-Length'] = body.length;
             response.writeHead(status, headers);
             response.end(request.method === 'HEAD' ? undefined : body);
-            log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length });
+            log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length, from: referrer });
         };
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             answer(405, Buffer.from('method not allowed\n'), 'text/plain');

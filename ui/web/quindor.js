@@ -42,15 +42,15 @@ const laterRules = loaded.then(() => new Promise((resolve) => {
   document.head.append(link);
 }));
 
-const module = loaded.then(() => (WebAssembly.compileStreaming
-  ? WebAssembly.compileStreaming(fetch('quindor.wasm')).catch(compileFromBytes)
-  : compileFromBytes()));
-
-function compileFromBytes() {
-  return fetch('quindor.wasm')
-    .then((response) => response.arrayBuffer())
-    .then((bytes) => WebAssembly.compile(bytes));
-}
+// The module is fetched once, by this script alone, in every browser: WebKit
+// does not hand a preloaded file to fetch(), and a compile that fails while
+// streaming compiles from the same response's bytes.
+const module = loaded.then(() => fetch('quindor.wasm')).then((response) => {
+  const fromBytes = (copy) => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  if (!WebAssembly.compileStreaming) return fromBytes(response);
+  const copy = response.clone();
+  return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
+});
 
 let game = null; // the running instance's exports
 

@@ -30,6 +30,9 @@ if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html')) || !layoutJson 
     process.exit(2);
 }
 const runs = Number(runsArg || 25);
+// The machine's load over 1, 5 and 15 minutes: the figures are only as good as the machine was idle.
+const loadAverage = () => os.loadavg().map((load) => load.toFixed(2)).join(', ');
+const loadAtStart = loadAverage();
 // One Chromium has refused new pages after many: a fresh one now and then.
 const kVisitsPerBrowser = 6;
 const kViewport = { width: 800, height: 400, deviceScaleFactor: 1 };
@@ -306,7 +309,8 @@ try {
     const range = (values) => `${ms(Math.min(...values))} ... ${ms(Math.max(...values))}`;
     const line = (what, values) => console.log(`  ${what.padEnd(46)} ${ms(median(values)).padStart(9)}   (${range(values)})`);
     console.log(`First visits (fresh browser context each, no cache, no service worker), ${chromeVersion(await browser.version())}, ` +
-        `${kViewport.width} x ${kViewport.height}, median of ${runs} each, the three pages in turn:`);
+        `${kViewport.width} x ${kViewport.height}, median of ${runs} each, the three pages in turn ` +
+        `(load average ${loadAtStart} at the start, ${loadAverage()} at the end):`);
     line('game page, drawn as the table says:', times.game.drawn);
     line('static copy, drawn as the table says:', times.static.drawn);
     line('bare page, drawn as the table says:', times.bare.drawn);

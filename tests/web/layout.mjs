@@ -86,9 +86,11 @@ async function checkDesktop(browser, server, layout, scale) {
 }
 
 // Desktop screens less a browser's chrome, in CSS pixels: the smallest
-// desktop, a laptop's at 2x, a common monitor's at 1x and 2x, a large one's.
+// desktop and a laptop's at 1x and 2x, a common monitor's at 1x and 2x, a large one's.
 const kScreens = [
     { screen: '1024 x 600', viewport: { width: 1024, height: 500, deviceScaleFactor: 1 } },
+    { screen: '1024 x 600', viewport: { width: 1024, height: 500, deviceScaleFactor: 2 } },
+    { screen: '1366 x 768', viewport: { width: 1366, height: 657, deviceScaleFactor: 1 } },
     { screen: '1366 x 768', viewport: { width: 1366, height: 657, deviceScaleFactor: 2 } },
     { screen: '1920 x 1080', viewport: { width: 1920, height: 900, deviceScaleFactor: 1 }, textFloor: 16 },
     { screen: '1920 x 1080', viewport: { width: 1920, height: 900, deviceScaleFactor: 2 } },

@@ -320,7 +320,11 @@ try {
     line('bare page, first contentful paint:', times.bare.paint);
     const ratio = (a, b) => (median(times[a].drawn) / median(times[b].drawn)).toFixed(2);
     console.log(`  drawn, game / static copy: ${ratio('game', 'static')}   (target <= 1.25)`);
-    console.log(`  drawn, game / bare page:   ${ratio('game', 'bare')}   (target <= 1.10)`);
+    // Each run visits the three pages one after another: a pair's ratio is
+    // less swayed by what else the machine did meanwhile than the medians'.
+    const pairs = (a, b) => median(times[a].drawn.map((drawn, i) => drawn / times[b].drawn[i])).toFixed(2);
+    console.log(`  drawn, game / bare page:   ${ratio('game', 'bare')}   (target <= 1.10); median of the ` +
+        `${runs} pairs' ratios: ${pairs('game', 'bare')}`);
     console.log(`  first contentful paint, game / bare page: ${(median(times.game.paint) / median(times.bare.paint)).toFixed(2)}`);
 
     await browser.close();

@@ -191,6 +191,9 @@ function watch(expect) {
         }
         if (bench.drawn === null && bench.styled !== null && bench.banner !== null) {
             bench.drawn = Math.max(bench.styled, bench.banner) - navigationStart();
+            // Which of the two came last: where a page's time goes.
+            bench.styledAt = bench.styled - navigationStart();
+            bench.bannerAt = bench.banner - navigationStart();
         }
         if (bench.ready === null && window.quindorReady && typeof window.quindorReady.then === 'function' &&
             !bench.readyHooked) {
@@ -272,7 +275,7 @@ try {
     server = await serve(work);
     const pages = { game: server.url, static: `${server.url}static.html`, bare: `${server.url}bare.html` };
     const kinds = Object.keys(pages);
-    const times = Object.fromEntries(kinds.map((kind) => [kind, { drawn: [], paint: [] }]));
+    const times = Object.fromEntries(kinds.map((kind) => [kind, { drawn: [], paint: [], styled: [], banner: [] }]));
     times.game.ready = [];
     let visits = 0;
     for (let run = 0; run < runs; run++) {
@@ -299,6 +302,8 @@ try {
             }
             times[which].drawn.push(result.drawn);
             times[which].paint.push(result.firstContentfulPaint);
+            times[which].styled.push(result.styledAt);
+            times[which].banner.push(result.bannerAt);
             if (which === 'game') {
                 times.game.ready.push(result.ready);
             }
@@ -318,6 +323,11 @@ try {
     line('game page, first contentful paint:', times.game.paint);
     line('static copy, first contentful paint:', times.static.paint);
     line('bare page, first contentful paint:', times.bare.paint);
+    for (const kind of kinds) {
+        line(`${kind === 'game' ? 'game page' : kind === 'static' ? 'static copy' : 'bare page'}, controls styled / banner painted:`,
+            times[kind].styled);
+        line('', times[kind].banner);
+    }
     const ratio = (a, b) => (median(times[a].drawn) / median(times[b].drawn)).toFixed(2);
     console.log(`  drawn, game / static copy: ${ratio('game', 'static')}   (target <= 1.25)`);
     // Each run visits the three pages one after another: a pair's ratio is

@@ -1,11 +1,13 @@
-// Lighthouse's performance score for the web edition in its default mode: a
-// mid-range phone on a slow 4G network with a 4x slower CPU, both simulated
-// from one real load on this machine, so the score follows how busy the
-// machine is. Printed with the metrics it is made of, run by run and as
-// medians. It prints; it judges nothing (the web tests hold the other
-// categories to 100). The site is served gzipped, as a web host serves it.
+// Lighthouse's scores for the web edition, in its default mode (a mid-range
+// phone on a slow 4G network with a 4x slower CPU, both simulated from one
+// real load on this machine, so the performance score follows how busy the
+// machine is) and in its desktop mode: the performance score with the metrics
+// it is made of, run by run and as medians, and the accessibility, best
+// practices and SEO scores of each run. It prints; it judges nothing (the web
+// tests hold the phone's other categories to 100). The site is served
+// gzipped, as a web host serves it.
 //
-// Usage: node bench/web/lighthouse.mjs SITE-DIR [RUNS]   (RUNS defaults to 5)
+// Usage: node bench/web/lighthouse.mjs SITE-DIR [RUNS]   (RUNS defaults to 5, in each mode)
 // Needs the web tests' Node packages (npm ci in tests/web; the web build
 // runs it) and Debian's chromium.
 import fs from 'node:fs';
@@ -30,25 +32,32 @@ const median = (values) => {
 const shown = (id, value) => (id === 'cumulative-layout-shift' ? value.toFixed(3)
     : id === 'total-blocking-time' ? `${Math.round(value)} ms` : `${(value / 1000).toFixed(2)} s`);
 
-const server = await serve(siteDir, { gzip: true });
-try {
+const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
+const score = (category) => (category.score === null ? 'none' : String(Math.round(category.score * 100)));
+
+async function mode(url, desktop) {
     const results = [];
     for (let run = 1; run <= runs; run++) {
-        const lhr = await lighthouseResult(server.url, ['performance']);
+        const lhr = await lighthouseResult(url, kCategories, { desktop });
         results.push(lhr);
         const category = lhr.categories.performance;
         const metrics = category.auditRefs.filter((ref) => ref.weight > 0)
             .map((ref) => `${lhr.audits[ref.id].title} ${lhr.audits[ref.id].displayValue}`);
-        console.log(`run ${run} of ${runs}: performance ${Math.round(category.score * 100)}; ${metrics.join(', ')}`);
+        console.log(`${desktop ? 'desktop' : 'phone'} run ${run} of ${runs}: ` +
+            kCategories.map((id) => `${id} ${score(lhr.categories[id])}`).join(', ') + `; ${metrics.join(', ')}`);
     }
     const last = results[results.length - 1];
     const chromium = last.environment.hostUserAgent.match(/Chrome\/\S+/)[0].replace('Chrome/', 'Chromium ');
     const settings = last.configSettings;
-    console.log(`Lighthouse ${last.lighthouseVersion}, ${chromium}, ${settings.formFactor}, ` +
+    console.log(`Lighthouse ${last.lighthouseVersion}, ${chromium}, ${settings.formFactor} ` +
+        `(${settings.screenEmulation.width} x ${settings.screenEmulation.height}), ` +
         `${settings.throttlingMethod}d throttling (RTT ${settings.throttling.rttMs} ms, ` +
         `${settings.throttling.throughputKbps} kbit/s, CPU x${settings.throttling.cpuSlowdownMultiplier}), median of ${runs}:`);
-    console.log(`  performance score:            ${Math.round(median(results.map((r) => r.categories.performance.score)) * 100)}` +
-        `   (${results.map((r) => Math.round(r.categories.performance.score * 100)).join(', ')})`);
+    for (const id of kCategories) {
+        console.log(`  ${`${last.categories[id].title} score:`.padEnd(45)} ` +
+            `${Math.round(median(results.map((r) => r.categories[id].score)) * 100)}` +
+            `   (${results.map((r) => score(r.categories[id])).join(', ')})`);
+    }
     for (const ref of last.categories.performance.auditRefs.filter((r) => r.weight > 0)) {
         const values = results.map((r) => r.audits[ref.id].numericValue);
         console.log(`  ${`${last.audits[ref.id].title} (weight ${ref.weight}):`.padEnd(45)} ${shown(ref.id, median(values))}` +
@@ -67,6 +76,12 @@ try {
             console.log(`    ${audit.id}: ${audit.title}: ${audit.displayValue}`);
         }
     }
+}
+
+const server = await serve(siteDir, { gzip: true });
+try {
+    await mode(server.url, false);
+    await mode(server.url, true);
 } finally {
     await server.stop();
 }

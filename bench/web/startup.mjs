@@ -1,11 +1,18 @@
-// First visits of the web edition next to a static page with the same banner
-// and controls (the built index.html with every script and the module taken
-// out, served the same way): the time from the navigation's responseStart
-// until the window is drawn and the age list usable, measured inside the
-// page; for the game also until its module is ready. Then the bytes the game
-// page loads at 1x, file by file. It prints; it judges nothing.
+// First visits of the web edition beside two pages that show the same
+// window: a static copy of the game page (the built index.html with every
+// script and the module taken out, its style sheets and fonts kept) and a
+// bare page that writes the same controls, the same ages and the banner with
+// the table's places, fonts and colours in style attributes, with no style
+// sheet to fetch and no web fonts. Each is timed from the navigation's
+// responseStart until the window is drawn as the table says, measured inside
+// the page: the window at its table size in its colour, every control of the
+// age panel and the links at its table rectangle in its colour and font
+// size, the game panel not shown, the age list holding its 83 ages, and the
+// banner painted (its largest-contentful-paint entry); for the game also
+// until its module is ready. Then the bytes the game page loads at 1x, file by
+// file. It prints; it judges nothing.
 //
-// Usage: node bench/web/startup.mjs SITE-DIR [RUNS]   (RUNS defaults to 25)
+// Usage: node bench/web/startup.mjs SITE-DIR LAYOUT-JSON [RUNS]   (RUNS defaults to 25)
 // Needs the web tests' Node packages (npm ci in tests/web; the web build
 // runs it) and Debian's chromium.
 import fs from 'node:fs';
@@ -13,18 +20,23 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { launchChromium, poll } from '../../tests/web/harness.mjs';
+import { desktopFactor } from '../../tests/web/checks.mjs';
+import { launchChromium, loadLayout, poll } from '../../tests/web/harness.mjs';
 import { serve } from '../../tests/web/serve.mjs';
 
-const [siteDir, runsArg] = process.argv.slice(2);
-if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html'))) {
-    console.error('usage: node bench/web/startup.mjs SITE-DIR [RUNS]   (SITE-DIR holds the built index.html)');
+const [siteDir, layoutJson, runsArg] = process.argv.slice(2);
+if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html')) || !layoutJson || !fs.existsSync(layoutJson)) {
+    console.error('usage: node bench/web/startup.mjs SITE-DIR LAYOUT-JSON [RUNS]   (SITE-DIR holds the built index.html)');
     process.exit(2);
 }
 const runs = Number(runsArg || 25);
+// The machine's load over 1, 5 and 15 minutes: the figures are only as good as the machine was idle.
+const loadAverage = () => os.loadavg().map((load) => load.toFixed(2)).join(', ');
+const loadAtStart = loadAverage();
 // One Chromium has refused new pages after many: a fresh one now and then.
-const kVisitsPerBrowser = 4;
+const kVisitsPerBrowser = 6;
 const kViewport = { width: 800, height: 400, deviceScaleFactor: 1 };
+const layout = loadLayout(layoutJson);
 
 // The static page: the game's own markup and style, no script, no module.
 function staticPage(html) {
@@ -36,48 +48,163 @@ function staticPage(html) {
             ? '' : link));
 }
 
-// Watches the page from its first line on: records when the window is drawn
-// and the age list usable (present, shown, enabled, and the first paint
-// reported), and when the game's module is ready, in ms after responseStart.
-function watch() {
-    const since = () => {
-        const navigation = performance.getEntriesByType('navigation')[0];
-        return performance.now() - (navigation ? navigation.responseStart : 0);
+const rgb = (colour) => `rgb(${colour.join(', ')})`;
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+    .replace(/"/g, '&quot;');
+// The table's faces as a page names them: the face, then the generic family.
+const families = (font) => ({ Verdana: 'Verdana, sans-serif', 'Times New Roman': "'Times New Roman', serif" })[font.face] ||
+    'Arial, sans-serif';
+
+// The bare page: the window's controls as the table places them, each styled
+// in its own attribute, the 83 ages in the list, the game panel hidden.
+function barePage() {
+    const style = (control) => {
+        const r = control.rect;
+        const font = control.font;
+        return `position:absolute;box-sizing:border-box;margin:0;left:${r.left}px;top:${r.top}px;width:${r.width}px;` +
+            `height:${r.height}px;font:${font.bold ? 'bold ' : ''}${font.pointSize * 4 / 3}px ${families(font)};` +
+            `color:${control.textColour ? rgb(control.textColour) : '#000'};` +
+            `text-align:${control.align === 'Centre' ? 'center' : 'left'}`;
     };
-    const bench = { drawn: null, ready: null, firstPaint: null };
+    const element = (control) => {
+        const id = `id="${control.name}"`;
+        const text = escaped(control.text);
+        switch (control.kind) {
+            case 'Frame': {
+                const children = layout.controls.filter((child) => child.container === control.name).map(element).join('');
+                const hidden = control.name === 'mainFrame' ? ' hidden' : '';
+                return `<div ${id}${hidden} style="${style(control)};box-shadow:inset 0 0 0 1px #a0a0a0;` +
+                    `background:${rgb(layout.window.colour)}">${children}</div>`;
+            }
+            case 'AgeList':
+                return `<select ${id} style="${style(control)}">` +
+                    Array.from({ length: 83 }, (_, i) => `<option>${18 + i}</option>`).join('') +
+                    `</select><script>document.getElementById("${control.name}").selectedIndex=-1</script>`;
+            case 'Button':
+                return `<button ${id} type="button" style="${style(control)};padding:0 5px">${text}</button>`;
+            case 'Link':
+                return `<a ${id} href="${escaped(control.address)}" style="${style(control)};text-decoration:none">${text}</a>`;
+            default:
+                return control.name === 'Label1'
+                    ? `<label ${id} for="ageCombo" style="${style(control)}">${text}</label>`
+                    : `<div ${id} style="${style(control)};white-space:pre-line">${text}</div>`;
+        }
+    };
+    const controls = layout.controls.filter((control) => control.container === layout.window.name).map(element).join('\n');
+    const { width, height } = layout.window;
+    return '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8">' +
+        '<meta name="viewport" content="width=device-width,initial-scale=1">' +
+        `<title>${escaped(layout.window.caption)}</title></head>\n` +
+        '<body style="margin:0;background:#e3e3e3"><main style="display:block;padding:8px 0">' +
+        `<div id="${layout.window.name}" style="position:relative;margin:0 auto;width:${width}px;height:${height}px;` +
+        `background:${rgb(layout.window.colour)} url(banner.webp) no-repeat 0 0/${layout.banner.width}px ` +
+        `${layout.banner.height}px;overflow:hidden">\n${controls}\n</div></main></body></html>\n`;
+}
+
+// What "drawn as the table says" is checked against, at the bench's viewport:
+// the window's size and colour, and each control shown at the start.
+function expectation() {
+    const factor = desktopFactor(layout, kViewport);
+    const atStart = layout.controls.filter((control) => control.panel === null || control.panel === 'ageFrame');
+    return {
+        window: layout.window.name,
+        width: layout.window.width * factor,
+        height: layout.window.height * factor,
+        colour: rgb(layout.window.colour),
+        hidden: layout.controls.filter((control) => control.panel === 'mainFrame' && control.name === 'mainFrame')
+            .map((control) => control.name),
+        ageList: layout.controls.find((control) => control.kind === 'AgeList').name,
+        ages: 83,
+        controls: atStart.map((control) => ({
+            name: control.name,
+            left: control.windowRect.left * factor,
+            top: control.windowRect.top * factor,
+            width: control.windowRect.width * factor,
+            height: control.windowRect.height * factor,
+            colour: control.textColour ? rgb(control.textColour) : null,
+            // A text too wide for its control at the table's size may be drawn
+            // smaller, never below 8 pt.
+            fontSize: control.kind === 'Frame' ? null
+                : { most: control.font.pointSize * 4 / 3 * factor, least: 8 * 4 / 3 * factor },
+        })),
+    };
+}
+
+// Watches the page from its first line on: records when the window is drawn
+// as `expect` says, and when the game's module is ready, in ms after
+// responseStart; and the first contentful paint.
+function watch(expect) {
+    const navigationStart = () => {
+        const navigation = performance.getEntriesByType('navigation')[0];
+        return navigation ? navigation.responseStart : 0;
+    };
+    const bench = { styled: null, banner: null, drawn: null, ready: null, firstContentfulPaint: null };
     window.__bench = bench;
-    const usable = () => {
-        const list = document.getElementById('ageCombo');
-        if (!list || list.disabled) {
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+            if (bench.banner === null && /banner/.test(entry.url || '')) {
+                bench.banner = entry.startTime;
+            }
+        }
+    }).observe({ type: 'largest-contentful-paint', buffered: true });
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+            if (entry.name === 'first-contentful-paint') {
+                bench.firstContentfulPaint = entry.startTime - navigationStart();
+            }
+        }
+    }).observe({ type: 'paint', buffered: true });
+    const near = (a, b) => Math.abs(a - b) <= 1;
+    const styled = () => {
+        const frame = document.getElementById(expect.window);
+        const list = document.getElementById(expect.ageList);
+        if (!frame || !list || list.options.length !== expect.ages || !document.body) {
             return false;
         }
-        const box = list.getBoundingClientRect();
-        const style = getComputedStyle(list);
-        return box.width > 0 && box.height > 0 && style.visibility !== 'hidden' && style.display !== 'none';
-    };
-    let watching = true;
-    let observer = null;
-    let timer = null;
-    const check = () => {
-        if (bench.drawn === null) {
-            const paint = performance.getEntriesByType('paint').find((entry) => entry.name === 'first-paint');
-            if (paint && usable()) {
-                bench.drawn = since();
-                const navigation = performance.getEntriesByType('navigation')[0];
-                bench.firstPaint = paint.startTime - (navigation ? navigation.responseStart : 0);
+        const box = frame.getBoundingClientRect();
+        if (!near(box.width, expect.width) || !near(box.height, expect.height) ||
+            getComputedStyle(frame).backgroundColor !== expect.colour) {
+            return false;
+        }
+        if (expect.hidden.some((id) => !document.getElementById(id) || document.getElementById(id).getClientRects().length)) {
+            return false;
+        }
+        return expect.controls.every((control) => {
+            const element = document.getElementById(control.name);
+            if (!element || !element.getClientRects().length) {
+                return false;
             }
+            const r = element.getBoundingClientRect();
+            const style = getComputedStyle(element);
+            const size = parseFloat(style.fontSize);
+            return near(r.left - box.left, control.left) && near(r.top - box.top, control.top) &&
+                near(r.width, control.width) && near(r.height, control.height) &&
+                style.visibility === 'visible' && (!control.colour || style.color === control.colour) &&
+                (!control.fontSize || (size <= control.fontSize.most + 0.05 && size >= control.fontSize.least - 0.05));
+        });
+    };
+    let timer = null;
+    let observer = null;
+    const check = () => {
+        if (bench.styled === null && styled()) {
+            bench.styled = performance.now();
+        }
+        if (bench.drawn === null && bench.styled !== null && bench.banner !== null) {
+            bench.drawn = Math.max(bench.styled, bench.banner) - navigationStart();
+            // Which of the two came last: where a page's time goes.
+            bench.styledAt = bench.styled - navigationStart();
+            bench.bannerAt = bench.banner - navigationStart();
         }
         if (bench.ready === null && window.quindorReady && typeof window.quindorReady.then === 'function' &&
             !bench.readyHooked) {
             bench.readyHooked = true;
-            window.quindorReady.then(() => { bench.ready = since(); });
+            window.quindorReady.then(() => { bench.ready = performance.now() - navigationStart(); });
         }
-        if (bench.drawn !== null && (bench.readyHooked || document.readyState === 'complete') && watching) {
-            watching = false;
+        if (bench.drawn !== null && (bench.readyHooked || document.readyState === 'complete')) {
+            clearInterval(timer);
             if (observer) {
                 observer.disconnect();
             }
-            clearInterval(timer);
         }
     };
     timer = setInterval(check, 2);
@@ -98,10 +225,11 @@ async function visit(browser, url, isGame) {
     try {
         const page = await context.newPage();
         await page.setViewport(kViewport);
-        await page.evaluateOnNewDocument(watch);
+        await page.evaluateOnNewDocument(watch, expectation());
         await page.goto(url, { waitUntil: 'load' });
         return await poll(page, (game) => window.__bench && window.__bench.drawn !== null &&
-            (!game || window.__bench.ready !== null) && window.__bench, isGame, 'the page drawn and usable');
+            window.__bench.firstContentfulPaint !== null && (!game || window.__bench.ready !== null) && window.__bench,
+        isGame, 'the page drawn as the table says');
     } finally {
         await context.close();
     }
@@ -143,13 +271,17 @@ try {
     fs.cpSync(siteDir, work, { recursive: true });
     const html = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(work, 'static.html'), staticPage(html));
+    fs.writeFileSync(path.join(work, 'bare.html'), barePage());
     server = await serve(work);
-    const pages = { game: server.url, static: `${server.url}static.html` };
-    const times = { game: [], ready: [], static: [] };
+    const pages = { game: server.url, static: `${server.url}static.html`, bare: `${server.url}bare.html` };
+    const kinds = Object.keys(pages);
+    const times = Object.fromEntries(kinds.map((kind) => [kind, { drawn: [], paint: [], styled: [], banner: [] }]));
+    times.game.ready = [];
     let visits = 0;
     for (let run = 0; run < runs; run++) {
-        // Taking turns, the static page first every other run.
-        for (const which of run % 2 ? ['static', 'game'] : ['game', 'static']) {
+        // Taking turns: each page first, second and third in as many runs.
+        const order = kinds.map((_, i) => kinds[(i + run) % kinds.length]);
+        for (const which of order) {
             if (!browser || visits % kVisitsPerBrowser === 0) {
                 if (browser) {
                     await browser.close();
@@ -168,22 +300,42 @@ try {
                 browser = await launchChromium();
                 result = await visit(browser, pages[which], which === 'game');
             }
-            times[which].push(result.drawn);
+            times[which].drawn.push(result.drawn);
+            times[which].paint.push(result.firstContentfulPaint);
+            times[which].styled.push(result.styledAt);
+            times[which].banner.push(result.bannerAt);
             if (which === 'game') {
-                times.ready.push(result.ready);
+                times.game.ready.push(result.ready);
             }
         }
         process.stdout.write(`\rrun ${run + 1} of ${runs}`);
     }
     process.stdout.write('\n');
-    const game = median(times.game);
-    const still = median(times.static);
     const range = (values) => `${ms(Math.min(...values))} ... ${ms(Math.max(...values))}`;
-    console.log(`First visits (fresh browser context each, no cache, no service worker), ${chromeVersion(await browser.version())}, median of ${runs}:`);
-    console.log(`  game page, window drawn and age list usable:   ${ms(game)}   (${range(times.game)})`);
-    console.log(`  game page, module ready (quindorReady):         ${ms(median(times.ready))}   (${range(times.ready)})`);
-    console.log(`  static page, window drawn and age list usable: ${ms(still)}   (${range(times.static)})`);
-    console.log(`  ratio game / static: ${(game / still).toFixed(2)}   (target <= 1.25)`);
+    const line = (what, values) => console.log(`  ${what.padEnd(46)} ${ms(median(values)).padStart(9)}   (${range(values)})`);
+    console.log(`First visits (fresh browser context each, no cache, no service worker), ${chromeVersion(await browser.version())}, ` +
+        `${kViewport.width} x ${kViewport.height}, median of ${runs} each, the three pages in turn ` +
+        `(load average ${loadAtStart} at the start, ${loadAverage()} at the end):`);
+    line('game page, drawn as the table says:', times.game.drawn);
+    line('static copy, drawn as the table says:', times.static.drawn);
+    line('bare page, drawn as the table says:', times.bare.drawn);
+    line('game page, module ready (quindorReady):', times.game.ready);
+    line('game page, first contentful paint:', times.game.paint);
+    line('static copy, first contentful paint:', times.static.paint);
+    line('bare page, first contentful paint:', times.bare.paint);
+    for (const kind of kinds) {
+        line(`${kind === 'game' ? 'game page' : kind === 'static' ? 'static copy' : 'bare page'}, controls styled / banner painted:`,
+            times[kind].styled);
+        line('', times[kind].banner);
+    }
+    const ratio = (a, b) => (median(times[a].drawn) / median(times[b].drawn)).toFixed(2);
+    console.log(`  drawn, game / static copy: ${ratio('game', 'static')}   (target <= 1.25)`);
+    // Each run visits the three pages one after another: a pair's ratio is
+    // less swayed by what else the machine did meanwhile than the medians'.
+    const pairs = (a, b) => median(times[a].drawn.map((drawn, i) => drawn / times[b].drawn[i])).toFixed(2);
+    console.log(`  drawn, game / bare page:   ${ratio('game', 'bare')}   (target <= 1.10); median of the ` +
+        `${runs} pairs' ratios: ${pairs('game', 'bare')}`);
+    console.log(`  first contentful paint, game / bare page: ${(median(times.game.paint) / median(times.bare.paint)).toFixed(2)}`);
 
     await browser.close();
     browser = await launchChromium();

@@ -124,14 +124,32 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The layout's rules of both parts of the page's style, in one list: those
+// outside any media block, or those of one media block.
+std::string LayoutRules(const std::string& media = "") {
+    std::string rules;
+    for (const Part part : {Part::FirstScreen, Part::Later}) {
+        const std::string css = LayoutCss(part);
+        rules += media.empty() ? Unconditional(css) : MediaBlock(css, media);
+    }
+    return rules;
+}
+
+// What the font step writes, in short: the page holds it after its own style.
+const std::string kFontsCss = "@font-face{font-family:\"Quindor Sans\"}\n";
+
+std::string Page() {
+    return IndexHtml(sources::PageTemplate(),
+                     StyleSheets(sources::StyleTemplate()).firstScreen + kFontsCss);
+}
+
 TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
-    const std::string html = IndexHtml(sources::PageTemplate());
-    const std::string css = LayoutCss();
-    EXPECT_TRUE(Contains(html, "<style>\n" + css + "</style>"));
+    const std::string html = Page();
+    const std::string css = LayoutRules();
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         EXPECT_EQ(Count(html, "id=\"" + name + "\""), 1u) << name;
-        const std::string rules = RulesFor(Unconditional(css), name);
+        const std::string rules = RulesFor(css, name);
         EXPECT_TRUE(Contains(rules, "font-family:" + FontFamilies(control.font) +
                                         ";font-weight:" + (control.font.bold ? "700" : "400")))
             << name << ": " << rules;
@@ -146,8 +164,8 @@ TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
 }
 
 TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
-    const std::string css = LayoutCss();
-    const std::string desktop = MediaBlock(css, DesktopMedia());
+    const std::string css = LayoutRules();
+    const std::string desktop = LayoutRules(DesktopMedia());
     ASSERT_FALSE(desktop.empty()) << css;
     EXPECT_TRUE(Contains(RulesFor(desktop, layout::kWindowName),
                          "width:calc(603*var(--u));height:calc(262*var(--u))"));
@@ -160,8 +178,7 @@ TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
         const std::string size =
             "font-size:" + WindowLength(PointsToPixels(control.font.pointSize));
         // The year lies on the banner, which both layouts scale alike.
-        const std::string rules =
-            RulesFor(name == "currentYearLabel" ? Unconditional(css) : desktop, name);
+        const std::string rules = RulesFor(name == "currentYearLabel" ? css : desktop, name);
         EXPECT_TRUE(Contains(rules, place)) << name << ": " << rules;
         EXPECT_TRUE(Contains(rules, size)) << name << ": " << rules;
     }
@@ -172,9 +189,8 @@ TEST(Page, ForAHandEveryTextIsAtLeast16PixelsAndTheYearStaysOnTheBanner) {
     EXPECT_EQ(DesktopMedia(),
               "(pointer: fine) and (min-width: 603px), "
               "(pointer: none) and (min-width: 603px)");
-    const std::string css = LayoutCss();
-    const std::string hand = MediaBlock(css, HandMedia());
-    ASSERT_FALSE(hand.empty()) << css;
+    const std::string hand = LayoutRules(HandMedia());
+    ASSERT_FALSE(hand.empty());
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         const std::string rules = RulesFor(hand, name);
@@ -189,7 +205,7 @@ TEST(Page, ForAHandEveryTextIsAtLeast16PixelsAndTheYearStaysOnTheBanner) {
 }
 
 TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     for (const std::string name : {"infoLabel", "statusLabel"}) {
         std::string slot = "<div class=\"slot\"><div id=\"" + name + "\" class=\"label\"></div>";
         for (const std::string& text : layout::WidestTexts(layout::Find(name))) {
@@ -198,9 +214,9 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
         }
         EXPECT_TRUE(Contains(html, slot + "</div>\n")) << name;
         // The rooms have the label's font.
-        EXPECT_TRUE(
-            Contains(LayoutCss(), Concatenated({"#", name, ",#", name, "~.room{font-family:"})))
-            << name;
+        const std::string css = LayoutRules();
+        EXPECT_EQ(RulesFor(css, name + "~.room"), RulesFor(css, name)) << name;
+        EXPECT_TRUE(Contains(RulesFor(css, name + "~.room"), "font-family:")) << name;
     }
     EXPECT_TRUE(Contains(html, "10000000 participants"));
     EXPECT_TRUE(Contains(html, "in the year 2088. Please try again."));
@@ -209,7 +225,7 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
 }
 
 TEST(Page, TheTemplateIsFilledWholeAndHoldsEachElementTheGameAddressesOnce) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     EXPECT_FALSE(Contains(html, "{{"));
     EXPECT_FALSE(Contains(html, "}}"));
     for (const std::string id :
@@ -230,22 +246,112 @@ TEST(Template, FillsEveryNameAndRefusesAStrayOrAMissingValue) {
     EXPECT_THROW(Fill("{{a}}{{bee", values), std::invalid_argument);         // never closed
 }
 
-TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsGo) {
-    const std::string css = StyleSheet(sources::StyleTemplate());
-    EXPECT_FALSE(Contains(css, "/*"));
-    EXPECT_FALSE(Contains(css, "{{"));
-    EXPECT_FALSE(Contains(css, "\n\n"));
-    EXPECT_TRUE(Contains(css, "--u: min(1px, 100vw / 603);"));
-    EXPECT_TRUE(Contains(css, "@media (pointer: coarse), (max-width: 602.98px) {"));
-    EXPECT_TRUE(Contains(css, "\nmin-height: 48px;"));
-    EXPECT_TRUE(Contains(css, "font-size: 16px;"));
-    EXPECT_EQ(WithoutComments("a { b: c; } /* gone */\n/* a whole\n line */\n  \n  d {}"),
-              "a { b: c; } \nd {}\n");
-    EXPECT_THROW(WithoutComments("a {} /* open"), std::invalid_argument);
+TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsAndBlanksGo) {
+    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    for (const std::string& css : {style.firstScreen, style.later}) {
+        EXPECT_FALSE(Contains(css, "/*"));
+        EXPECT_FALSE(Contains(css, "{{"));
+        EXPECT_FALSE(Contains(css, "\n\n"));
+        EXPECT_TRUE(Contains(css, "\n@media (pointer:coarse),(max-width:602.98px){"));
+        EXPECT_TRUE(Contains(css, "min-height:48px"));
+    }
+    EXPECT_TRUE(Contains(style.firstScreen, ":root{--u:min(1px,100vw / 603);--scale:1;"));
+    EXPECT_TRUE(Contains(style.firstScreen, "main{display:block;padding:8px 0}\n"));
+    EXPECT_TRUE(Contains(style.later, ".boxTitle{font-size:16px;padding:10px 12px}"));
+    EXPECT_EQ(Minified("a  >  b , c { b :  c d ;  e: f; }  /* gone */\n/* a whole\n line */\n  \n  "
+                       "d :hover{ g: \"x ,  y\" 'z  {' }"),
+              "a>b,c{b :c d;e:f}\nd :hover{g:\"x ,  y\" 'z  {'}\n");
+    EXPECT_THROW(Minified("a {} /* open"), std::invalid_argument);
+    EXPECT_THROW(Minified("a { content: \"open }"), std::invalid_argument);
+}
+
+TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
+    const std::string html = Page();
+    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    // The page holds the first screen's style and the fonts' rules, and asks
+    // for no style sheet: its script fetches the rest.
+    EXPECT_TRUE(Contains(html, "<style>\n" + Minified(style.firstScreen + kFontsCss) + "</style>"));
+    EXPECT_FALSE(Contains(html, "rel=\"stylesheet\""));
+    EXPECT_EQ(style.later.find(":root"), std::string::npos);
+    // Each control's rules are in the part of the screen that shows it: the
+    // game panel's in the later part only.
+    const std::string first = LayoutCss(Part::FirstScreen);
+    const std::string later = LayoutCss(Part::Later);
+    for (const layout::Control& control : layout::kControls) {
+        const std::string name(control.name);
+        bool inGamePanel = false;
+        for (std::string_view at = control.name; at != layout::kWindowName;
+             at = layout::Find(at).container) {
+            inGamePanel = inGamePanel || at == "mainFrame";
+        }
+        const std::string shown = RulesFor(Unconditional(inGamePanel ? later : first), name);
+        const std::string other = RulesFor(Unconditional(inGamePanel ? first : later), name);
+        EXPECT_TRUE(Contains(shown, "font-family:")) << name;
+        EXPECT_EQ(other, "") << name;
+    }
+    EXPECT_TRUE(Contains(MediaBlock(first, DesktopMedia()), "#MainFrm{width:"));
+    EXPECT_TRUE(Contains(style.later, ".box{"));
+    EXPECT_FALSE(Contains(style.firstScreen, ".box{"));
+    // The template must part its rules, once.
+    EXPECT_THROW(StyleSheets("a{}"), std::invalid_argument);
+    EXPECT_THROW(StyleSheets(std::string(kLaterRules) + std::string(kLaterRules)),
+                 std::invalid_argument);
+}
+
+TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
+    const std::vector<DesktopScale> scales = DesktopScales();
+    ASSERT_EQ(scales.size(), 4u);
+    EXPECT_EQ(scales.front(), (DesktopScale{1.25, 1508, 344}));
+    EXPECT_EQ(scales.back(), (DesktopScale{2, 2412, 540}));
+    // Desktop screens less a browser's chrome: the smallest at 1x, a common
+    // monitor larger, with its smallest text (8 pt) at 16 px or more.
+    EXPECT_EQ(DesktopFactor(1024, 500), 1);
+    EXPECT_EQ(DesktopFactor(1366, 657), 1);
+    EXPECT_GE(DesktopFactor(1920, 900) * PointsToPixels(layout::kSmallestPointSize), 16);
+    EXPECT_EQ(DesktopFactor(2560, 1300), 2);
+    // At every size from the window's own up, the window at its factor fits
+    // the screen with the page's margins, and a larger screen never takes a
+    // smaller factor.
+    const layout::Size window = layout::kClientSize;
+    for (int width = window.width; width <= 4000; width += 7) {
+        for (int height = window.height + 2 * kPageMargin; height <= 2200; height += 11) {
+            const double factor = DesktopFactor(width, height);
+            ASSERT_GE(factor, 1);
+            ASSERT_LE(factor, 2);
+            ASSERT_LE(factor * window.width, width) << width << " x " << height;
+            ASSERT_LE(factor * window.height + 2 * kPageMargin, height) << width << " x " << height;
+            ASSERT_GE(DesktopFactor(width + 7, height + 11), factor) << width << " x " << height;
+        }
+    }
+    // Each step is a factor of its own from its least viewport up; on a
+    // desktop the window pixel is the factor's, and for a hand the factor is 1.
+    const std::string css = LayoutCss(Part::FirstScreen);
+    for (const DesktopScale& scale : scales) {
+        EXPECT_EQ(MediaBlock(css, ScaleMedia(scale)),
+                  ":root{--scale:" + Number(scale.factor) + "}\n")
+            << scale.factor;
+        EXPECT_EQ(DesktopFactor(scale.minWidth, scale.minHeight), scale.factor);
+        EXPECT_LT(DesktopFactor(scale.minWidth - 1, 4000), scale.factor);
+        EXPECT_LT(DesktopFactor(4000, scale.minHeight - 1), scale.factor);
+    }
+    EXPECT_LT(css.find(ScaleMedia(scales.back())), css.find(DesktopMedia() + "{"));
+    EXPECT_TRUE(Contains(MediaBlock(css, DesktopMedia()), "\n:root{--u:calc(var(--scale)*1px)}\n"));
+    EXPECT_TRUE(Contains(MediaBlock(css, HandMedia()), "\n:root{--scale:1}\n"));
+    EXPECT_EQ(DesktopMedia(scales.front()),
+              "(pointer: fine) and (min-width: 1508px) and (min-height: 344px), "
+              "(pointer: none) and (min-width: 1508px) and (min-height: 344px)");
+    // From the first step up the window takes the @2x banner at any device resolution.
+    const std::string style = StyleSheets(sources::StyleTemplate()).firstScreen;
+    EXPECT_TRUE(Contains(style,
+                         "@media (pointer:fine) and (min-width:1508px) and (min-height:344px),"
+                         "(pointer:none) and (min-width:1508px) and (min-height:344px){.window{"
+                         "background-image:url(banner@2x.jpg);background-image:image-set("
+                         "url(banner@2x.webp) type(\"image/webp\"),url(banner@2x.jpg) "
+                         "type(\"image/jpeg\"))}\n"));
 }
 
 TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     EXPECT_NE(html.find("<title>Quindor (feel your real chance to win)</title>"),
               std::string::npos);
     EXPECT_EQ(Count(html, "<option>"), 83u);
@@ -281,7 +387,7 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
 }
 
 TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
-    const std::string html = IndexHtml(sources::PageTemplate());
+    const std::string html = Page();
     for (const std::string box : {"reminderDialog", "winDialog", "fatalDialog"}) {
         EXPECT_NE(
             html.find(Concatenated({"<dialog id=\"", box, "\" class=\"box\" aria-labelledby=\"",
@@ -303,10 +409,12 @@ TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
 
 TEST(LayoutJson, EveryControlWithItsTableValues) {
     const std::string json = LayoutJson();
-    EXPECT_EQ(json.rfind("{\"window\": {\"name\": \"MainFrm\", \"width\": 603, \"height\": 262, "
-                         "\"caption\": \"Quindor (feel your real chance to win)\"},\n \"banner\": "
-                         "{\"width\": 720, \"height\": 85},",
-                         0),
+    EXPECT_EQ(json.rfind(
+                  "{\"window\": {\"name\": \"MainFrm\", \"width\": 603, \"height\": 262, "
+                  "\"caption\": \"Quindor (feel your real chance to win)\", \"colour\": [240, 240, "
+                  "240]},\n \"banner\": "
+                  "{\"width\": 720, \"height\": 85},",
+                  0),
               0u);
     EXPECT_NE(json.find("{\"name\": \"statusLabel\", \"kind\": \"Label\", \"container\": "
                         "\"Frame1\", \"rect\": {\"left\": 7, \"top\": 13, \"width\": 562, "

@@ -206,7 +206,7 @@ TEST_F(WebGameTest, EveryElementTheGameAddressesIsOnThePage) {
     failing.Start();
     failing.Set(32750);
     failing.FatalClosed();
-    const std::string html = site::IndexHtml(site::sources::PageTemplate());
+    const std::string html = site::IndexHtml(site::sources::PageTemplate(), "");
     for (const std::string& id : page.touched) {
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }

@@ -98,31 +98,23 @@ function measure(controls) {
     return result;
 }
 
-// Checks every control shown now against the table (rectangles within
-// `tolerance` CSS pixels of the window's own, unscaled). `widest` replaces the
-// game's labels' texts with the widest ones it can show before the overflow
-// check. Collects every fault and fails with all of them.
-//
-// `scaled`: the window may be drawn scaled as a whole (a narrow screen); the
-// scale is then MainFrm's drawn width over the table's, and rectangles and
-// font sizes are compared scaled.
-export async function checkLayout(page, layout, { what, tolerance = 1, scaled = false }) {
+// Checks every control shown now against the table: its rectangle within
+// `tolerance` CSS pixels of the table's times `factor` (the window drawn
+// larger on a large desktop), its font (the table's size times the factor),
+// colour and alignment, and its whole text. Collects every fault and fails
+// with all of them.
+export async function checkLayout(page, layout, { what, tolerance = 1, factor: scale = 1 }) {
+    // tableSize: the table's font size as drawn at this scale.
     const controls = layout.controls.map(({ name, kind, text, panel, font }) => ({
-        name, kind, text, panel, tableSize: font && font.pointSize ? font.pointSize * kPxPerPt : 0,
+        name, kind, text, panel, tableSize: font && font.pointSize ? font.pointSize * kPxPerPt * scale : 0,
     }));
     await page.evaluate(() => document.fonts.ready.then(() => true));
-    let measured = await page.evaluate(measure, controls);
+    const measured = await page.evaluate(measure, controls);
     check(!measured.missingWindow, 'the page has no element #MainFrm');
-    const scale = scaled ? measured.client.width / layout.window.width : 1;
-    if (scale !== 1) {
-        // Measure again for the drawn size of the table's fonts.
-        controls.forEach((control) => { control.tableSize *= scale; });
-        measured = await page.evaluate(measure, controls);
-    }
     const faults = [];
     const near = (a, b) => Math.abs(a - b) <= tolerance;
-    if (!near(measured.client.width / scale, layout.window.width) ||
-        !near(measured.client.height / scale, layout.window.height)) {
+    if (!near(measured.client.width, layout.window.width * scale) ||
+        !near(measured.client.height, layout.window.height * scale)) {
         faults.push(`MainFrm's content box is ${fmt(measured.client.width)} x ${fmt(measured.client.height)}, ` +
             `not ${layout.window.width} x ${layout.window.height}${scale !== 1 ? ` scaled by ${fmt(scale)}` : ''}`);
     }
@@ -147,11 +139,13 @@ export async function checkLayout(page, layout, { what, tolerance = 1, scaled = 
             faults.push(`${control.name} is not shown`);
             continue;
         }
-        const e = control.windowRect;
-        const r = { left: m.rect.left / scale, top: m.rect.top / scale, width: m.rect.width / scale, height: m.rect.height / scale };
+        const t = control.windowRect;
+        const e = { left: t.left * scale, top: t.top * scale, width: t.width * scale, height: t.height * scale };
+        const r = m.rect;
         if (!near(r.left, e.left) || !near(r.top, e.top) || !near(r.width, e.width) || !near(r.height, e.height)) {
             faults.push(`${control.name} lies at (${fmt(r.left)}, ${fmt(r.top)}) ${fmt(r.width)} x ${fmt(r.height)}, ` +
-                `not (${e.left}, ${e.top}) ${e.width} x ${e.height} in MainFrm's content box`);
+                `not (${fmt(e.left)}, ${fmt(e.top)}) ${fmt(e.width)} x ${fmt(e.height)} in MainFrm's content box` +
+                (scale !== 1 ? ` (the table's times ${scale})` : ''));
         }
         if (control.kind !== 'Frame' || control.text) {
             faults.push(...fontFaults(control, m, scale));
@@ -167,13 +161,33 @@ export async function checkLayout(page, layout, { what, tolerance = 1, scaled = 
     }
     const shrunk = layout.controls.filter((c) => measured.controls[c.name] && measured.controls[c.name].shrunk)
         .map((c) => `${c.name} ${fmt(measured.controls[c.name].font.size / scale)} px`);
-    log(`${what}: ${checked} controls at their table rectangles (within ${tolerance} px${scale !== 1
-        ? `, the window scaled by ${fmt(scale)}` : ''}), fonts, colours and whole texts as the table says` +
+    log(`${what}: ${checked} controls at their table rectangles${scale !== 1 ? ` times ${scale}` : ''} ` +
+        `(within ${tolerance} px), fonts, colours and whole texts as the table says` +
         (shrunk.length ? ` (shrunk to fit: ${shrunk.join(', ')})` : ''));
     return measured;
 }
 
 const fmt = (n) => String(Math.round(n * 100) / 100);
+
+// The factor the site generator's steps give a desktop viewport of this size
+// (CSS pixels): the largest step whose least viewport it reaches, else 1.
+export function desktopFactor(layout, { width, height }) {
+    return layout.scales.filter((step) => width >= step.minWidth && height >= step.minHeight)
+        .reduce((factor, step) => Math.max(factor, step.factor), 1);
+}
+
+// The window whole on screen, and the page not scrolling either way.
+export async function checkOnScreen(page, what) {
+    const at = await page.evaluate(() => {
+        const r = document.getElementById('MainFrm').getBoundingClientRect();
+        const root = document.documentElement;
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: root.clientWidth,
+            height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight };
+    });
+    check(at.left >= 0 && at.top >= 0 && at.right <= at.width && at.bottom <= at.height,
+        `${what}: the window is not whole on screen: ${JSON.stringify(at)}`);
+    check(at.scrollWidth <= at.width && at.scrollHeight <= at.height, `${what}: the page scrolls: ${JSON.stringify(at)}`);
+}
 
 // The table's font: its face asked for (a stand-in of the page's own may come
 // first); its size, or a smaller one only where the text would not fit at the
@@ -441,4 +455,16 @@ export async function checkFontsLoaded(page, what) {
     }
     const loaded = await faces();
     log(`${what}: ${loaded.length} font faces loaded (${loaded.map((face) => `${face.family} ${face.weight}`).join(', ')})`);
+}
+
+// The page asked the server for its module once (WebKit fetched it twice
+// while the page preloaded it too), counted from `since`, an index into the
+// server's log: the service worker's copy of the site, asked for by sw.js,
+// is not the page's.
+export function checkModuleFetchedOnce(server, since, what) {
+    const asked = server.log.slice(since).filter((entry) => entry.path === '/quindor.wasm');
+    const byPage = asked.filter((entry) => entry.from !== '/sw.js');
+    checkEqual(byPage.length, 1, `${what}: the page's requests for quindor.wasm (asked by: ` +
+        `${JSON.stringify(asked.map((entry) => entry.from))})`);
+    log(`${what}: the page fetched quindor.wasm once (${byPage[0].bytes} bytes)`);
 }

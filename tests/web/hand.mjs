@@ -41,6 +41,11 @@ export function handFaults({ textPx, targetPx }) {
         return true;
     };
     const viewport = { width: document.documentElement.clientWidth, height: window.innerHeight };
+    // The hand layout: the window a column of its controls, not a desktop's window.
+    const frame = document.getElementById('MainFrm');
+    if (frame && !frame.hidden && getComputedStyle(frame).display !== 'flex') {
+        faults.push(`the window is no column for a hand: display ${getComputedStyle(frame).display}`);
+    }
     if (document.documentElement.scrollWidth > viewport.width) {
         faults.push(`the page scrolls sideways: ${document.documentElement.scrollWidth} px in a ${viewport.width}-px screen`);
     }

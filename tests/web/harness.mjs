@@ -689,11 +689,13 @@ export async function stopServer(server) {
 
 // Lighthouse's result (its JSON report as an object) for `url`, in its default
 // mode: a mid-range phone's screen and touch, a slow 4G network and a slower
-// CPU, the last two simulated. It runs in a fresh Chromium of launchChromium's
-// (headless, the same flags), in a tab of its own. `categories` are the ids
-// of the categories to score.
-export async function lighthouseResult(url, categories) {
+// CPU, the last two simulated; or with `desktop`, in its desktop mode (a
+// 1350 x 940 screen, a fast network and CPU). It runs in a fresh Chromium of
+// launchChromium's (headless, the same flags), in a tab of its own.
+// `categories` are the ids of the categories to score.
+export async function lighthouseResult(url, categories, { desktop = false } = {}) {
     const { default: lighthouse } = await import('lighthouse');
+    const config = desktop ? (await import('lighthouse/core/config/desktop-config.js')).default : undefined;
     return withBrowser(launchChromium, async (browser) => {
         const endpoint = new URL(browser.wsEndpoint());
         const run = await lighthouse(url, {
@@ -701,7 +703,7 @@ export async function lighthouseResult(url, categories) {
             port: Number(endpoint.port),
             onlyCategories: categories,
             logLevel: 'error',
-        });
+        }, config);
         check(run && run.lhr, `Lighthouse gave no result for ${url}`);
         const { lhr } = run;
         check(!lhr.runtimeError, `Lighthouse could not audit ${url}: ` +

@@ -10,7 +10,8 @@
 // at 360 x 640 a game is tapped to a win, Yes, a second win and No. A 3x
 // phone loads the @2x WebP banner, and no more bytes than the build allows.
 // Then the same layout in Firefox ESR at 360 px wide (its width is emulated,
-// touch is not).
+// touch is not). Tablets (touch, 2x, up to 1024 x 1366) keep the hand layout
+// and pass the same checks with fewer tapped years.
 import {
     check, checkEnded, checkEqual, checkStartState, dialogButton, launchChromium, launchFirefox, log,
     openGame, playUntilWin, poll, runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
@@ -22,6 +23,9 @@ const kTappedYears = 100;
 const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 const kPhones = [phone(320, 568), phone(360, 640), phone(390, 844), phone(412, 915), phone(640, 360),
     phone(844, 390)];
+const tablet = (width, height) => ({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+const kTablets = [tablet(768, 1024), tablet(1024, 768), tablet(820, 1180), tablet(1024, 1366)];
+const kTabletTappedYears = 5;
 // What a first visit on a 3x phone may load, in bytes: the build's own limit.
 const kPhoneBudget = Number(process.env.QUINDOR_WEB_PHONE_BUDGET || 0);
 
@@ -88,7 +92,7 @@ async function firstVisitBytes(page) {
     });
 }
 
-async function checkPhone(browser, server, viewport) {
+async function checkPhone(browser, server, viewport, tappedYears = kTappedYears) {
     const what = `${viewport.width} x ${viewport.height}`;
     const page = await browser.newPage();
     await openGame(browser, server.url, { page, viewport });
@@ -106,7 +110,7 @@ async function checkPhone(browser, server, viewport) {
     const place = await playPlace(page);
     await checkWidestTexts(page, what, place);
 
-    const taps = await pressYears(page, fingerOn(page), what, { years: kTappedYears, age: 40, answer: () => 'Yes' });
+    const taps = await pressYears(page, fingerOn(page), what, { years: tappedYears, age: 40, answer: () => 'Yes' });
     log(`${what}: ${taps.years} tapped years, the play button always at (${place.left}, ${place.top}) ` +
         `${place.width} x ${place.height}; ${taps.wins} won`);
     await playUntilWin(page);
@@ -188,8 +192,8 @@ async function checkFirefox(browser, server) {
     await checkHand(page, `${what}, the game ended`);
 }
 
-// The checks come in three parts, run as tests of their own side by side:
-// `node phone.mjs SITE-DIR LAYOUT-JSON small|large|game`.
+// The checks come in four parts, run as tests of their own side by side:
+// `node phone.mjs SITE-DIR LAYOUT-JSON small|large|tablets|game`.
 const kParts = {
     small: async (server) => {
         for (const viewport of kPhones.slice(0, 3)) {
@@ -199,6 +203,11 @@ const kParts = {
     large: async (server) => {
         for (const viewport of kPhones.slice(3)) {
             await withBrowser(launchChromium, (browser) => checkPhone(browser, server, viewport));
+        }
+    },
+    tablets: async (server) => {
+        for (const viewport of kTablets) {
+            await withBrowser(launchChromium, (browser) => checkPhone(browser, server, viewport, kTabletTappedYears));
         }
     },
     game: async (server) => {

@@ -2,9 +2,34 @@
 // takes no click and leaves the accessibility tree), closed with the mouse,
 // Return or Space, the age panel unchanged after it; then a game starts.
 import {
-    centre, check, checkEqual, checkStartState, launchChromium, log, openGame, poll, readDialog, runGroup,
+    check, checkEqual, checkStartState, launchChromium, log, openGame, poll, readDialog, runGroup,
     snapshot, startGameByMouse, withBrowser,
 } from './harness.mjs';
+
+// Points inside the elements that the open box does not cover: the page
+// behind it, where a player could click (an element the box covers whole
+// has none).
+async function besideTheBox(page, selectors) {
+    return page.evaluate((all) => {
+        const box = document.querySelector('dialog[open]').getBoundingClientRect();
+        const covered = (x, y) => x >= box.left - 1 && x <= box.right + 1 && y >= box.top - 1 && y <= box.bottom + 1;
+        const points = [];
+        for (const selector of all) {
+            const r = document.querySelector(selector).getBoundingClientRect();
+            const inside = [];
+            for (let fy = 0.5; fy > 0; fy -= 0.2) {
+                for (let fx = 0.05; fx < 1; fx += 0.1) {
+                    inside.push({ selector, x: r.left + fx * r.width, y: r.top + fy * r.height });
+                }
+            }
+            const free = inside.find((point) => !covered(point.x, point.y));
+            if (free) {
+                points.push(free);
+            }
+        }
+        return points;
+    }, selectors);
+}
 
 // Roles and names of the accessibility tree's interesting nodes.
 async function accessibleNodes(page) {
@@ -24,7 +49,6 @@ runGroup('WebReminder', async ({ server }) => {
     await withBrowser(launchChromium, async (browser) => {
         const page = await openGame(browser, server.url);
         await checkStartState(page);
-        const behind = { list: await centre(page, '#ageCombo'), set: await centre(page, '#ageCommand') };
         const closers = ['the mouse on OK', 'Return', 'Space', 'the mouse on OK'];
         for (const [i, closer] of closers.entries()) {
             await page.click('#ageCommand');
@@ -46,8 +70,11 @@ runGroup('WebReminder', async ({ server }) => {
             // the focus off OK, so only before the mouse closes the dialog),
             // and only the dialog is in the accessibility tree.
             if (closer.startsWith('the mouse')) {
-                await page.mouse.click(behind.set.x, behind.set.y);
-                await page.mouse.click(behind.list.x, behind.list.y);
+                const behind = await besideTheBox(page, ['#ageCommand', '#ageCombo']);
+                check(behind.length > 0, 'the reminder covers Set and the age list whole');
+                for (const point of behind) {
+                    await page.mouse.click(point.x, point.y);
+                }
                 const after = await snapshot(page);
                 checkEqual(after.dialogs, ['reminderDialog'], 'the open dialogs after clicks on the page behind');
                 check(after.focus !== 'ageCombo' && after.focus !== 'ageCommand',
@@ -68,7 +95,7 @@ runGroup('WebReminder', async ({ server }) => {
             await poll(page, () => !document.getElementById('reminderDialog').open, null, `the reminder to close with ${closer}`);
             await checkStartState(page);
             log(`reminder ${i + 1}: "Important" / "Please make your choice!" / [OK], modal, OK focused, ` +
-                `${closer.startsWith('the mouse') ? 'clicks behind it do nothing, ' : ''}only it in the accessibility tree; closed with ${closer}; the age panel stays, nothing chosen`);
+                `${closer.startsWith('the mouse') ? 'clicks on the page behind it do nothing, ' : ''}only it in the accessibility tree; closed with ${closer}; the age panel stays, nothing chosen`);
         }
         await startGameByMouse(page, 18);
         log('then age 18 and Set: a new game');

@@ -1,8 +1,10 @@
 // A static file server for the web edition's tests and bench: serves one
 // folder on a loopback port the system picks, with the types browsers insist
 // on (application/wasm for the module, the manifest's own type), and on
-// request gzipped as web hosts serve text and the module. It can be stopped at
-// any moment, open connections included, to prove the page works offline.
+// request gzipped as web hosts serve text and the module. It can hold back
+// chosen files until told to let them go, as a slow network would, and be
+// stopped at any moment, open connections included, to prove the page works
+// offline.
 // Run alone: node serve.mjs FOLDER [PORT] prints the address.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -60,20 +62,31 @@ function resolveInside(root, urlPath) {
     return file;
 }
 
-// Starts serving `folder`. Resolves to {url, port, log, stop}: url ends with
-// '/'; log lists every answered request as {path, status, bytes} (the bytes
-// sent); stop() closes the listener and every open connection at once. With
-// `gzip`, what a web host would compress goes gzipped to a client that takes
-// it; without, every file goes as it is on disk. `pages` maps request paths
-// to contents (strings or Buffers) served in place of the folder's, with the
+// Starts serving `folder`. Resolves to {url, port, log, waiting, release,
+// stop}: url ends with '/'; log lists every answered request as {path,
+// status, bytes, from} (the bytes sent; from: the path of the page or worker
+// that asked, by its Referer, or ''); waiting() lists the paths of the requests
+// held back now, and release() answers them and holds back nothing more;
+// stop() closes the listener and every open connection at once. With `gzip`,
+// what a web host would compress goes gzipped to a client that takes it;
+// without, every file goes as it is on disk. `pages` maps request paths to
+// contents (strings or Buffers) served in place of the folder's, with the
 // type of their extension: a page of a test's own beside the site, or a file
-// of the site broken.
-export function serve(folder, { port = 0, gzip = false, pages = {} } = {}) {
+// of the site broken. With `holdBack` (a regular expression), a request whose
+// path it matches waits for release().
+export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = null } = {}) {
     const root = fs.realpathSync(path.resolve(folder));
     const log = [];
     const sockets = new Set();
+    let held = [];
+    let holding = holdBack;
     const server = http.createServer((request, response) => {
         const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
+        const referrer = request.headers.referer ? new URL(request.headers.referer, 'http://127.0.0.1').pathname : '';
+        if (holding && holding.test(urlPath)) {
+            held.push({ path: urlPath, answer: () => server.emit('request', request, response) });
+            return;
+        }
         const answer = (status, content, type) => {
             const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
             let body = content;
@@ -87,7 +100,7 @@ export function serve(folder, { port = 0, gzip = false, pages = {} } = {}) {
             headers['Content-Length'] = body.length;
             response.writeHead(status, headers);
             response.end(request.method === 'HEAD' ? undefined : body);
-            log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length });
+            log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length, from: referrer });
         };
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             answer(405, Buffer.from('method not allowed\n'), 'text/plain');
@@ -122,6 +135,13 @@ export function serve(folder, { port = 0, gzip = false, pages = {} } = {}) {
                 url: `http://127.0.0.1:${actualPort}/`,
                 port: actualPort,
                 log,
+                waiting: () => held.map((request) => request.path),
+                release: () => {
+                    holding = null;
+                    const answers = held;
+                    held = [];
+                    answers.forEach((request) => request.answer());
+                },
                 stop: () =>
                     new Promise((done) => {
                         server.close(() => done());

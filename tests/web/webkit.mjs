@@ -3,7 +3,8 @@
 // (webkit-browser.mjs), played with WebDriver's element clicks and key
 // presses, checked by the same in-page functions as in Chromium:
 // - desktop: the window at 1x and at 2x against the layout table, the @2x
-//   pictures at 2x, the fonts loaded, the head (title, icons, manifest);
+//   pictures at 2x, the fonts loaded, the head (title, icons, manifest), the
+//   module fetched once; on a desktop with room, the window drawn larger;
 //   the keyboard start (the reminder, an age by keys, Tab, Return), lost
 //   years by clicks with their exact texts and the live region's news;
 // - game: a game to a win, Yes, a second win, No, the ended page and a new
@@ -26,7 +27,8 @@ import {
     waitForNewGame, waitForReady, waitForServiceWorker, waitForYear, withBrowser,
 } from './harness.mjs';
 import {
-    checkAgeList, checkFontsLoaded, checkHead, checkLayout, checkLinks, showWidestTexts,
+    checkAgeList, checkFontsLoaded, checkHead, checkLayout, checkLinks, checkModuleFetchedOnce, checkOnScreen,
+    desktopFactor, showWidestTexts,
 } from './checks.mjs';
 import { checkHand, checkPlayInReach, checkWidestTexts, playPlace, pressYears } from './hand.mjs';
 import { serve } from './serve.mjs';
@@ -146,8 +148,10 @@ async function loseYearsByClicks(page, count, age) {
 async function desktopAt1x(server, layout) {
     await withBrowser(() => launchWebKit(), async (browser) => {
         log(`browser: ${await browser.version()}`);
+        const since = server.log.length;
         const page = await openGame(browser, server.url);
         checkEqual(await page.evaluate(() => devicePixelRatio), 1, '1x: devicePixelRatio');
+        checkModuleFetchedOnce(server, since, 'WebKit 1x, a first visit');
         await checkHead(page, layout);
         await checkStartState(page);
         await checkAgeList(page);
@@ -179,6 +183,30 @@ async function desktopAt2x(server, layout) {
         await checkLayout(page, layout, { what: 'WebKit 2x, game panel' });
         await checkFontsLoaded(page, 'WebKit 2x, game panel');
         await keepScreenshot(page, '2x-game');
+    });
+}
+
+// A desktop with room: the window drawn larger, every rectangle and font the
+// table's times the factor the site's steps give the page's viewport, whole
+// on screen without scrolling. The X display (1600 x 1000) has room for a
+// step at 1x only.
+async function desktopLarger(server, layout) {
+    await withBrowser(() => launchWebKit({ width: 1600, height: 1000 }), async (browser) => {
+        const page = await openGame(browser, server.url);
+        const viewport = await page.evaluate(() => ({ width: document.documentElement.clientWidth, height: innerHeight }));
+        const factor = desktopFactor(layout, viewport);
+        const what = `WebKit 1x, ${viewport.width} x ${viewport.height}, factor ${factor}`;
+        check(factor > 1, `${what}: the page's viewport has no room for a larger window`);
+        await checkLayout(page, layout, { what: `${what}, age panel`, factor });
+        await checkOnScreen(page, what);
+        await keepScreenshot(page, 'larger-start');
+        await startGameByClicks(page, 30);
+        await checkLayout(page, layout, { what: `${what}, game panel`, factor });
+        await checkFontsLoaded(page, `${what}, game panel`);
+        await showWidestTexts(page);
+        await checkLayout(page, layout, { what: `${what}, game panel with the widest texts`, factor });
+        await checkOnScreen(page, what);
+        await keepScreenshot(page, 'larger-game');
     });
 }
 
@@ -340,6 +368,7 @@ const kParts = {
     desktop: async ({ server, layout }) => {
         await desktopAt1x(server, layout);
         await desktopAt2x(server, layout);
+        await desktopLarger(server, layout);
     },
     game: async ({ server }) => {
         await twoWins(server);

@@ -4,7 +4,7 @@
 # digest, and prints the module's size and what a first visit loads.
 # Run with cmake -P and: SOURCE_DIR (the project), SITE_DIR, MODULE (the
 # built quindor.wasm), VERSION, BUDGET and PHONE_BUDGET (bytes a first visit
-# may load at 1x, and on a phone at 3x),
+# may load on a desktop, at 1x or 2x, and on a phone at 3x),
 # DEJAVU_COPYRIGHT, LIBERATION_COPYRIGHT (the fonts' licence files).
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,7 +12,12 @@ set(web ${SOURCE_DIR}/ui/web)
 set(assets ${SOURCE_DIR}/assets)
 file(MAKE_DIRECTORY ${SITE_DIR}/icons ${SITE_DIR}/fonts)
 
-file(COPY ${web}/quindor.js ${MODULE}
+# The page's script goes without its comments of whole lines, which are for
+# its readers.
+file(READ ${web}/quindor.js script)
+string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" script "${script}")
+file(WRITE ${SITE_DIR}/quindor.js "${script}")
+file(COPY ${MODULE}
      ${assets}/banner.jpg ${assets}/banner@2x.jpg ${assets}/banner.webp ${assets}/banner@2x.webp
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png
      DESTINATION ${SITE_DIR})
@@ -47,14 +52,15 @@ file(SIZE ${SITE_DIR}/${module_name} module_size)
 message(STATUS "quindor.wasm: ${module_size} bytes")
 
 # What a first visit loads, at most: at 1x with the JPEG banner (a browser that
-# takes no WebP) and the hand cursor; and on a phone at 3x with the @2x WebP
-# banner (every phone browser takes WebP) and the install icon, which a phone's
-# browser fetches to offer the game as an app. iOS's home-screen icon
-# (icons/flag-touch-180.png) is fetched when a player adds the game to a home
-# screen, not by a visit (neither WebKitGTK nor Chromium asks for it): only the
-# service worker's copy of the site counts it.
+# takes no WebP) and the hand cursor; the same at 2x, or on a desktop large
+# enough to draw the window larger, with the @2x banner and cursor; and on a
+# phone at 3x with the @2x WebP banner (every phone browser takes WebP) and the
+# install icon, which a phone's browser fetches to offer the game as an app.
+# iOS's home-screen icon (icons/flag-touch-180.png) is fetched when a player
+# adds the game to a home screen, not by a visit (neither WebKitGTK nor
+# Chromium asks for it): only the service worker's copy of the site counts it.
 file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
-set(page index.html quindor.css fonts.css quindor.js quindor.wasm icons/flag-32.png
+set(page index.html quindor.css quindor.js quindor.wasm icons/flag-32.png
     manifest.webmanifest sw.js ${fonts})
 function(check_first_visit what budget)
     set(total 0)
@@ -71,5 +77,6 @@ function(check_first_visit what budget)
     endif()
 endfunction()
 check_first_visit("at 1x" ${BUDGET} ${page} banner.jpg hand-cursor.png)
+check_first_visit("at 2x or larger" ${BUDGET} ${page} banner@2x.jpg hand-cursor@2x.png)
 check_first_visit("on a phone at 3x" ${PHONE_BUDGET} ${page} banner@2x.webp
     icons/flag-maskable-192.png)

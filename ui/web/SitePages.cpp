@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -34,6 +35,16 @@ constexpr std::string_view kDigits = "0123456789";
 constexpr double kHandTextPixels = 16;
 constexpr double kHandTargetPixels = 48;
 
+// A desktop's display scales above 100 %, and the share of the viewport's
+// width the window may take at one of them: a window at 150 % on a screen
+// 1,920 pixels wide, as a desktop draws it there.
+constexpr double kDesktopSteps[] = {1.25, 1.5, 1.75, 2};
+constexpr double kWindowShareOfWidth = 0.5;
+
+// The panel the window hides at start (the game panel): the first screen
+// needs none of its rules.
+constexpr std::string_view kHiddenAtStart = "mainFrame";
+
 // Elements that describe a control, as Qt's window sets its accessible description.
 struct Description {
     std::string_view control;
@@ -60,6 +71,11 @@ std::string_view KindName(Kind kind) {
 std::string Rgb(const layout::Rgb& colour) {
     return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
            std::to_string(colour.blue) + ")";
+}
+
+std::string RgbJson(const layout::Rgb& colour) {
+    return "[" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
+           std::to_string(colour.blue) + "]";
 }
 
 // The label that names a control: one in the same container whose text is the control's name.
@@ -91,6 +107,20 @@ const Control* NamedBy(const Control& label) {
 bool OnBanner(const Control& control) {
     return control.container == layout::kWindowName && control.kind != Kind::Frame &&
            control.rect.Bottom() <= layout::kBannerSize.height;
+}
+
+// Whether the control is shown when the page starts: not in the panel hidden then.
+bool ShownAtStart(const Control& control) {
+    for (const Control* at = &control; at->name != layout::kWindowName;) {
+        if (at->name == kHiddenAtStart) {
+            return false;
+        }
+        if (at->container == layout::kWindowName) {
+            return true;
+        }
+        at = &layout::Find(at->container);
+    }
+    return true;
 }
 
 // A label the game fills: beside it lie the widest texts it can show, which
@@ -199,7 +229,7 @@ void AppendControl(std::string& html, const Control& control) {
                 html += Attribute("aria-label", control.accessibleName);
             }
             // Start-up shows the age panel and hides the game panel.
-            if (control.name == "mainFrame") {
+            if (control.name == kHiddenAtStart) {
                 html += " hidden";
             }
             html += ">";
@@ -264,6 +294,39 @@ void AppendControl(std::string& html, const Control& control) {
         }
     }
 }
+
+// CSS rules in the order first given, where rules whose declarations are
+// the same are one rule of all their selectors. Each element a list of rules
+// is for must take each property from one rule at most, as their order may
+// change.
+class Rules {
+public:
+    void Add(const std::string& selector, const std::string& declarations) {
+        rules_.emplace_back(selector, declarations);
+    }
+
+    std::string Css() const {
+        std::vector<std::pair<std::string, std::string>> grouped;
+        for (const auto& rule : rules_) {
+            const auto same = std::find_if(grouped.begin(), grouped.end(), [&rule](const auto& to) {
+                return to.second == rule.second;
+            });
+            if (same == grouped.end()) {
+                grouped.push_back(rule);
+            } else {
+                same->first.append(",").append(rule.first);
+            }
+        }
+        std::string css;
+        for (const auto& [selectors, declarations] : grouped) {
+            css.append(selectors).append("{").append(declarations).append("}\n");
+        }
+        return css;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> rules_;
+};
 
 std::string FontFile(const WebFace& face) {
     return std::string("fonts/").append(face.source) + ".woff2";
@@ -335,7 +398,10 @@ std::string Number(double value) {
     return std::string(digits, result.ptr);
 }
 
-std::string WindowLength(double pixels) { return "calc(" + Number(pixels) + "*var(--u))"; }
+std::string WindowLength(double pixels) {
+    // To a thousandth of a pixel: finer is no sharper, only longer.
+    return "calc(" + Number(std::round(pixels * 1000) / 1000) + "*var(--u))";
+}
 
 double PointsToPixels(double points) { return points * 96.0 / 72.0; }
 
@@ -402,20 +468,65 @@ std::string HandMedia() {
     return "(pointer: coarse), (max-width: " + Number(layout::kClientSize.width - 0.02) + "px)";
 }
 
+namespace {
+
+// A desktop pointer (a mouse, or none at all) and a viewport of at least this size.
+std::string DesktopWhere(const std::string& size) {
+    return "(pointer: fine)" + size + ", (pointer: none)" + size;
+}
+
+}  // namespace
+
 std::string DesktopMedia() {
-    const std::string wide =
-        " and (min-width: " + std::to_string(layout::kClientSize.width) + "px)";
-    return "(pointer: fine)" + wide + ", (pointer: none)" + wide;
+    return DesktopWhere(" and (min-width: " + std::to_string(layout::kClientSize.width) + "px)");
+}
+
+std::vector<DesktopScale> DesktopScales() {
+    std::vector<DesktopScale> scales;
+    for (const double factor : kDesktopSteps) {
+        const double width = factor * layout::kClientSize.width / kWindowShareOfWidth;
+        const double height = factor * layout::kClientSize.height + 2 * kPageMargin;
+        scales.push_back(
+            {factor, static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))});
+    }
+    return scales;
+}
+
+double DesktopFactor(double width, double height) {
+    double factor = 1;
+    for (const DesktopScale& scale : DesktopScales()) {
+        if (width >= scale.minWidth && height >= scale.minHeight) {
+            factor = scale.factor;
+        }
+    }
+    return factor;
+}
+
+std::string ScaleMedia(const DesktopScale& scale) {
+    return "(min-width: " + std::to_string(scale.minWidth) +
+           "px) and (min-height: " + std::to_string(scale.minHeight) + "px)";
+}
+
+std::string DesktopMedia(const DesktopScale& scale) {
+    return DesktopWhere(" and " + ScaleMedia(scale));
 }
 
 std::string LayoutJson() {
     std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
                        ", \"width\": " + std::to_string(layout::kClientSize.width) +
                        ", \"height\": " + std::to_string(layout::kClientSize.height) +
-                       ", \"caption\": " + JsonString(window::kCaption) + "},\n" +
+                       ", \"caption\": " + JsonString(window::kCaption) +
+                       ", \"colour\": " + RgbJson(layout::kPanelColour) + "},\n" +
                        " \"banner\": {\"width\": " + std::to_string(layout::kBannerSize.width) +
                        ", \"height\": " + std::to_string(layout::kBannerSize.height) + "},\n" +
-                       " \"controls\": [";
+                       " \"pageMargin\": " + std::to_string(kPageMargin) + ",\n \"scales\": [";
+    for (const DesktopScale& scale : DesktopScales()) {
+        json += std::string(json.back() == '[' ? "" : ", ") +
+                "{\"factor\": " + Number(scale.factor) +
+                ", \"minWidth\": " + std::to_string(scale.minWidth) +
+                ", \"minHeight\": " + std::to_string(scale.minHeight) + "}";
+    }
+    json += "],\n \"controls\": [";
     bool first = true;
     for (const Control& control : layout::kControls) {
         json += first ? "\n  " : ",\n  ";
@@ -433,9 +544,7 @@ std::string LayoutJson() {
                 ", \"bold\": " + (control.font.bold ? "true" : "false") + "}" +
                 ", \"textColour\": ";
         if (control.textColour) {
-            const layout::Rgb& c = *control.textColour;
-            json += std::string("[") + std::to_string(c.red) + ", " + std::to_string(c.green) +
-                    ", " + std::to_string(c.blue) + "]";
+            json += RgbJson(*control.textColour);
         } else {
             json += "null";
         }
@@ -447,67 +556,84 @@ std::string LayoutJson() {
     return json + "\n]}\n";
 }
 
-std::string LayoutCss() {
+std::string LayoutCss(Part part) {
+    const bool first = part == Part::FirstScreen;
     const layout::Size client = layout::kClientSize;
     const std::string window = std::string("#").append(layout::kWindowName);
     // Both layouts: the window's colours, the banner scaled by the window
     // pixel, and the heading on it, which is the window's origin so that the
     // year label in it keeps its place on the banner.
-    std::string css = window + "{background-color:" + Rgb(layout::kPanelColour) +
-                      ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
-                      WindowLength(layout::kBannerSize.height) +
-                      ";color:" + Rgb(layout::kTextColour) + "}\n";
-    css += ".heading{width:" + WindowLength(client.width) +
-           ";height:" + WindowLength(layout::kBannerSize.height) + "}\n";
-    std::string desktop = window + "{width:" + WindowLength(client.width) +
-                          ";height:" + WindowLength(client.height) + "}\n";
-    std::string touch;
+    Rules both;
+    Rules desktop;
+    Rules hand;
+    if (first) {
+        both.Add(window, "background-color:" + Rgb(layout::kPanelColour) +
+                             ";background-size:" + WindowLength(layout::kBannerSize.width) + " " +
+                             WindowLength(layout::kBannerSize.height) +
+                             ";color:" + Rgb(layout::kTextColour));
+        both.Add(".heading", "width:" + WindowLength(client.width) +
+                                 ";height:" + WindowLength(layout::kBannerSize.height));
+        desktop.Add(window, "width:" + WindowLength(client.width) +
+                                ";height:" + WindowLength(client.height));
+    }
     for (const Control& control : layout::kControls) {
+        if (ShownAtStart(control) != first) {
+            continue;
+        }
+        const std::string id = std::string("#").append(control.name);
         const std::string selector = Selector(control);
-        css += selector + "{font-family:" + FontFamilies(control.font) +
-               ";font-weight:" + std::to_string(FaceFor(control.font).weight);
+        both.Add(selector, "font-family:" + FontFamilies(control.font) +
+                               ";font-weight:" + std::to_string(FaceFor(control.font).weight));
         if (control.textColour) {
-            css += ";color:" + Rgb(*control.textColour);
+            both.Add(selector, "color:" + Rgb(*control.textColour));
         }
         if (control.kind == Kind::Frame) {
-            css += ";background-color:" + Rgb(layout::kPanelColour);
+            both.Add(selector, "background-color:" + Rgb(layout::kPanelColour));
         }
-        css += std::string(";text-align:") +
-               (control.align == layout::Align::Centre ? "center" : "left") + "}\n";
+        // The alignment where it is not the element's own: a button centres its text.
+        const bool centred = control.align == layout::Align::Centre;
+        if (centred != (control.kind == Kind::Button)) {
+            both.Add(selector, std::string("text-align:") + (centred ? "center" : "left"));
+        }
 
         const double pixelSize = PointsToPixels(control.font.pointSize);
         const layout::Rect& r = control.rect;
-        std::string geometry = std::string("#").append(control.name) +
-                               "{left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
-                               ";width:" + WindowLength(r.width) +
-                               ";height:" + WindowLength(r.height);
+        const std::string geometry =
+            "left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
+            ";width:" + WindowLength(r.width) + ";height:" + WindowLength(r.height);
         if (OnBanner(control)) {
             // The year's one line is its label's height: the face's normal line
             // would overflow the label by a few pixels, though the digits fit.
-            css += geometry + ";font-size:" + WindowLength(pixelSize) +
-                   ";line-height:" + WindowLength(r.height) + "}\n";
+            both.Add(id, geometry + ";font-size:" + WindowLength(pixelSize) +
+                             ";line-height:" + WindowLength(r.height));
             continue;
         }
-        desktop.append(geometry).append("}\n").append(selector).append("{font-size:");
-        desktop += WindowLength(pixelSize);
+        desktop.Add(id, geometry);
+        std::string size = "font-size:" + WindowLength(pixelSize);
         if (control.kind == Kind::Button) {
-            desktop += ";padding:0 " + WindowLength(kButtonPadding) +
-                       ";border-width:" + WindowLength(kButtonBorder);
+            size += ";padding:0 " + WindowLength(kButtonPadding) +
+                    ";border-width:" + WindowLength(kButtonBorder);
         }
-        desktop += "}\n";
-        touch += selector + "{font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px}\n";
+        desktop.Add(selector, size);
+        hand.Add(selector, "font-size:" + Number(std::max(kHandTextPixels, pixelSize)) + "px");
     }
-    return css + "@media " + DesktopMedia() + "{\n" + desktop + "}\n@media " + HandMedia() + "{\n" +
-           touch + "}\n";
+    std::string css = both.Css();
+    if (first) {
+        // The larger desktop's factor, for each step (a larger step's rule
+        // comes later and wins); a desktop's window pixel is the factor's,
+        // and a hand's layout keeps the factor 1 at any size.
+        for (const DesktopScale& scale : DesktopScales()) {
+            css += "@media " + ScaleMedia(scale) + "{\n:root{--scale:" + Number(scale.factor) +
+                   "}\n}\n";
+        }
+        desktop.Add(":root", "--u:calc(var(--scale)*1px)");
+        hand.Add(":root", "--scale:1");
+    }
+    return css + "@media " + DesktopMedia() + "{\n" + desktop.Css() + "}\n@media " + HandMedia() +
+           "{\n" + hand.Css() + "}\n";
 }
 
-std::string IndexHtml(std::string_view pageTemplate) {
-    std::string fontPreloads;
-    // What the page draws at start, fetched at once beside the module.
-    for (const WebFace& face : {kSans, kSansBold, kDialog}) {
-        fontPreloads += "<link rel=\"preload\"" + Attribute("href", FontFile(face)) +
-                        " as=\"font\" type=\"font/woff2\" crossorigin>\n";
-    }
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss) {
     std::string controls;
     AppendChildren(controls, layout::kWindowName);
     // Until the game reports its own error, the fatal box tells of a game that could not load.
@@ -515,8 +641,7 @@ std::string IndexHtml(std::string_view pageTemplate) {
                                {"shortName", Text(kShortName)},
                                {"description", Text(kDescription)},
                                {"panelColour", Rgb(layout::kPanelColour)},
-                               {"layoutCss", LayoutCss()},
-                               {"fontPreloads", fontPreloads},
+                               {"style", Minified(firstScreenCss)},
                                {"windowName", Text(layout::kWindowName)},
                                {"windowControls", controls},
                                {"endedText", Text(kEndedText)},
@@ -533,40 +658,76 @@ std::string IndexHtml(std::string_view pageTemplate) {
                                {"noScriptText", Text(kNoScriptText)}});
 }
 
-std::string WithoutComments(std::string_view css) {
+std::string Minified(std::string_view css) {
+    // Outside quoted strings: comments go, and blanks become one space, or
+    // none next to what ends or separates a selector, a rule or a value.
+    constexpr std::string_view kTight = "{};,>";
     std::string code;
-    for (std::size_t open = css.find("/*"); open != std::string_view::npos; open = css.find("/*")) {
-        const std::size_t close = css.find("*/", open + 2);
-        if (close == std::string_view::npos) {
-            throw std::invalid_argument("a style sheet's comment is never closed");
+    bool blank = false;
+    const auto spaceBefore = [&code, &blank, kTight](char next) {
+        if (blank && !code.empty() && kTight.find(code.back()) == std::string_view::npos &&
+            code.back() != ':' && code.back() != '\n' &&
+            kTight.find(next) == std::string_view::npos) {
+            code += ' ';
         }
-        code.append(css.substr(0, open));
-        css.remove_prefix(close + 2);
-    }
-    code.append(css);
-    // What the comments leave, lines of nothing but blanks, goes too, and
-    // every line's indent.
-    std::string lines;
-    std::size_t start = 0;
-    while (start < code.size()) {
-        const std::size_t end = std::min(code.find('\n', start), code.size());
-        const std::string_view line = std::string_view(code).substr(start, end - start);
-        if (const std::size_t text = line.find_first_not_of(" \t");
-            text != std::string_view::npos) {
-            lines.append(line.substr(text)).append("\n");
+        blank = false;
+    };
+    for (std::size_t i = 0; i < css.size(); ++i) {
+        const char c = css[i];
+        if (css.substr(i, 2) == "/*") {
+            const std::size_t close = css.find("*/", i + 2);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("a style sheet's comment is never closed");
+            }
+            i = close + 1;
+            blank = true;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = true;
+        } else if (c == '"' || c == '\'') {
+            const std::size_t close = css.find(c, i + 1);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("a style sheet's string is never closed");
+            }
+            spaceBefore(c);
+            code.append(css.substr(i, close + 1 - i));
+            i = close;
+        } else {
+            spaceBefore(c);
+            // A block's last declaration needs no ';'.
+            if (c == '}' && !code.empty() && code.back() == ';') {
+                code.pop_back();
+            }
+            code += c;
+            // One rule a line, for a reader of the served file.
+            if (c == '}') {
+                code += '\n';
+            }
         }
-        start = end + 1;
     }
-    return lines;
+    if (!code.empty() && code.back() != '\n') {
+        code += '\n';
+    }
+    return code;
 }
 
-std::string StyleSheet(std::string_view styleTemplate) {
-    // The template's comments are for its readers, not for every visitor's download.
-    return Fill(WithoutComments(styleTemplate),
-                {{"windowWidth", std::to_string(layout::kClientSize.width)},
-                 {"handMedia", HandMedia()},
-                 {"textSize", Number(kHandTextPixels) + "px"},
-                 {"targetSize", Number(kHandTargetPixels) + "px"}});
+PageStyle StyleSheets(std::string_view styleTemplate) {
+    const std::string filled =
+        Fill(styleTemplate, {{"windowWidth", std::to_string(layout::kClientSize.width)},
+                             {"pageMargin", std::to_string(kPageMargin) + "px"},
+                             {"desktopMedia", DesktopMedia()},
+                             {"scaledMedia", DesktopMedia(DesktopScales().front())},
+                             {"handMedia", HandMedia()},
+                             {"textSize", Number(kHandTextPixels) + "px"},
+                             {"targetSize", Number(kHandTargetPixels) + "px"}});
+    const std::size_t later = filled.find(kLaterRules);
+    if (later == std::string::npos || filled.find(kLaterRules, later + 1) != std::string::npos) {
+        throw std::invalid_argument("the style template must part its rules once, with " +
+                                    std::string(kLaterRules));
+    }
+    // The template's comments and indents are for its readers, not for every
+    // visitor's download.
+    return {Minified(filled.substr(0, later) + LayoutCss(Part::FirstScreen)),
+            Minified(filled.substr(later) + LayoutCss(Part::Later))};
 }
 
 std::string Fill(std::string_view pageTemplate,

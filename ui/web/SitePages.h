@@ -55,19 +55,60 @@ double TextRoom(const layout::Control& control);
 std::string DesktopMedia();
 std::string HandMedia();
 
+// On a desktop with room the window is drawn larger: every length of the
+// table, and of the boxes and the ended page, times one factor, in the steps
+// a desktop's display scale takes. A step is taken where the window at that
+// factor takes at most half the viewport's width and fits its height with the
+// page's margins; elsewhere the factor is 1.
+struct DesktopScale {
+    double factor = 1;
+    // The least viewport, in CSS pixels, that takes the factor.
+    int minWidth = 0;
+    int minHeight = 0;
+    friend bool operator==(const DesktopScale&, const DesktopScale&) = default;
+};
+// The page's margin above and below the window, in CSS pixels at any factor.
+inline constexpr int kPageMargin = 8;
+// Every step above 1, smallest first.
+std::vector<DesktopScale> DesktopScales();
+// The factor of a desktop viewport of this size, in CSS pixels.
+double DesktopFactor(double width, double height);
+// The media query of a viewport large enough for this step or a larger one,
+// and of a desktop that takes it.
+std::string ScaleMedia(const DesktopScale& scale);
+std::string DesktopMedia(const DesktopScale& scale);
+
 // A template with every "{{name}}" replaced by the value of that name.
 // Throws std::invalid_argument when the template names a value not given, or
 // leaves out one that is: a page that lost a text or got a stray one.
 std::string Fill(std::string_view pageTemplate,
                  const std::map<std::string_view, std::string>& values);
 
+// The table as JSON, with the desktop's scales, for the page's tests.
 std::string LayoutJson();
-// Every control's font and colour, and its place in each layout.
-std::string LayoutCss();
-std::string IndexHtml(std::string_view pageTemplate);
-std::string StyleSheet(std::string_view styleTemplate);
-// CSS without its comments, blank lines and indents.
-std::string WithoutComments(std::string_view css);
+
+// The page's style comes in two parts: the rules its first screen needs (the
+// window, the age panel and the links), which the page itself holds so that
+// its first frame waits for no file, and the rest (the game panel, the boxes,
+// the ended page), the file quindor.css, which the page's script fetches
+// after the first frame.
+enum class Part { FirstScreen, Later };
+// Every control's font and colour, and its place in each layout, for the
+// controls of one part; the first screen's also the larger desktop's steps.
+std::string LayoutCss(Part part);
+// The line of the style template that parts its rules.
+inline constexpr std::string_view kLaterRules = "/* ---- after the first frame ---- */";
+struct PageStyle {
+    std::string firstScreen;
+    std::string later;
+};
+// The style template filled in and parted, each part with the layout's rules.
+PageStyle StyleSheets(std::string_view styleTemplate);
+// The page, with `firstScreenCss` as its own style: the first part of its
+// style and the fonts' rules.
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss);
+// CSS without its comments and without the blanks it can do without, one rule a line.
+std::string Minified(std::string_view css);
 // The size of a picture, in pixels.
 struct PictureSize {
     int width = 0;

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Makes the web page's fonts: each web face subset to the characters the
 page shows in it, renamed (the fonts' licences reserve their names for the
-unmodified fonts) and saved as WOFF2, and fonts.css, which declares them and
-gives a control whose widest text would not fit at its table size the size
-that fits, as the desktop windows do, never below the smallest size (in the
-desktop layout only: laid out for a hand, texts wrap).
+unmodified fonts) and saved as WOFF2 into the site, and two pieces of CSS for
+the site generator: the faces' declarations (FACES_CSS), which go into the
+style fetched after the first frame, and the fitted sizes (FITS_CSS), which go
+into the page itself: a control whose widest text would not fit at its table
+size gets the size that fits, as the desktop windows do, never below the
+smallest size (in the desktop layout only: laid out for a hand, texts wrap).
 
-Usage: fonts.py FONTS_JSON SITE_DIR KEY=FONT_FILE...
+Usage: fonts.py FONTS_JSON SITE_DIR FACES_CSS FITS_CSS KEY=FONT_FILE...
 """
 import io
 import json
@@ -55,19 +57,21 @@ def line_width(font, line, pixel_size):
 
 
 def main(argv):
-    if len(argv) < 4:
+    if len(argv) < 6:
         sys.exit(__doc__)
     request = json.loads(Path(argv[1]).read_text(encoding="utf-8"))
     site = Path(argv[2])
-    sources = dict(arg.split("=", 1) for arg in argv[3:])
+    faces_css = Path(argv[3])
+    fits_css = Path(argv[4])
+    sources = dict(arg.split("=", 1) for arg in argv[5:])
 
-    css = []
+    faces = []
     for face in request["faces"]:
         data = subset_face(sources[face["source"]], face["text"], face["family"], face["weight"])
         target = site / face["file"]
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(data)
-        css.append(
+        faces.append(
             '@font-face{font-family:"%s";font-weight:%d;font-style:normal;font-display:swap;'
             'src:url(%s) format("woff2")}' % (face["family"], face["weight"], face["file"]))
 
@@ -90,10 +94,10 @@ def main(argv):
         print("fonts.py: %s at %.2f px instead of %.2f px to fit %.0f px"
               % (fit["id"], fitted, size, fit["room"]))
         fitted_sizes.append("#%s{font-size:calc(%s*var(--u))}" % (fit["id"], fitted))
-    if fitted_sizes:
-        css.append("@media %s{\n%s\n}" % (request["desktopMedia"], "\n".join(fitted_sizes)))
+    fits = ["@media %s{\n%s\n}" % (request["desktopMedia"], "\n".join(fitted_sizes))] if fitted_sizes else []
 
-    (site / "fonts.css").write_text("\n".join(css) + "\n", encoding="utf-8")
+    faces_css.write_text("\n".join(faces) + "\n", encoding="utf-8")
+    fits_css.write_text("".join(line + "\n" for line in fits), encoding="utf-8")
 
 
 if __name__ == "__main__":

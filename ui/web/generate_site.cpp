@@ -1,9 +1,13 @@
-// Writes the web page's generated files: index.html and quindor.css, filled
-// in from their templates in TEMPLATE_DIR, and manifest.webmanifest with the
-// screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
-// folder; the layout table as JSON for the page's tests; and what the font
-// step needs.
-// Usage: quindor_site_generator TEMPLATE_DIR ASSETS_DIR SITE_DIR LAYOUT_JSON FONTS_JSON
+// Writes the web page's generated files, in two steps around the font step:
+//   quindor_site_generator tables LAYOUT_JSON FONTS_JSON
+// writes the layout table as JSON for the page's tests, and what the font step
+// needs to subset and fit the fonts;
+//   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
+// writes index.html, which holds the first screen's style with the fitted font
+// sizes the font step wrote (FITS_CSS), and quindor.css, the rest of the style
+// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, and
+// manifest.webmanifest with the screenshots it lists, copied from
+// ASSETS_DIR/screenshots, into the site folder.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SitePages.h"
@@ -40,17 +45,19 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
     return true;
 }
 
-int Generate(std::span<char*> args) {
-    if (args.size() != 6) {
-        std::fprintf(stderr,
-                     "usage: quindor_site_generator TEMPLATE_DIR ASSETS_DIR SITE_DIR "
-                     "LAYOUT_JSON FONTS_JSON\n");
-        return 2;
-    }
+constexpr const char* kUsage =
+    "usage: quindor_site_generator tables LAYOUT_JSON FONTS_JSON\n"
+    "       quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS\n";
+
+int WriteTables(const std::filesystem::path& layoutJson, const std::filesystem::path& fontsJson) {
     namespace site = quindor::web::site;
-    const std::filesystem::path templates = args[1];
-    const std::filesystem::path assets = args[2];
-    const std::filesystem::path siteDir = args[3];
+    return Write(layoutJson, site::LayoutJson()) && Write(fontsJson, site::FontsJson()) ? 0 : 1;
+}
+
+int WriteSite(const std::filesystem::path& templates, const std::filesystem::path& assets,
+              const std::filesystem::path& siteDir, const std::filesystem::path& facesCss,
+              const std::filesystem::path& fitsCss) {
+    namespace site = quindor::web::site;
     std::error_code error;
     std::filesystem::create_directories(siteDir / site::kScreenshotFolder, error);
     std::vector<site::PictureSize> screenshotSizes;
@@ -65,13 +72,25 @@ int Generate(std::span<char*> args) {
         screenshotSizes.push_back(*size);
         written = written && Write(siteDir / site::kScreenshotFolder / shot.file, picture);
     }
-    const std::string page = site::IndexHtml(Read(templates / "index.html.in"));
-    const std::string style = site::StyleSheet(Read(templates / "quindor.css.in"));
+    const site::PageStyle style = site::StyleSheets(Read(templates / "quindor.css.in"));
+    const std::string page =
+        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fitsCss));
     written = written && Write(siteDir / "index.html", page) &&
-              Write(siteDir / "quindor.css", style) &&
-              Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes)) &&
-              Write(args[4], site::LayoutJson()) && Write(args[5], site::FontsJson());
+              Write(siteDir / "quindor.css", style.later + site::Minified(Read(facesCss))) &&
+              Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));
     return written ? 0 : 1;
+}
+
+int Generate(std::span<char*> args) {
+    const std::string_view step = args.size() > 1 ? args[1] : "";
+    if (step == "tables" && args.size() == 4) {
+        return WriteTables(args[2], args[3]);
+    }
+    if (step == "site" && args.size() == 7) {
+        return WriteSite(args[2], args[3], args[4], args[5], args[6]);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // shows - is the WebAssembly module quindor.wasm, the same C++ as the desktop
 // windows; the page's fixed texts are in index.html. This script only routes
 // the player's events to the module and does to the page what the module asks.
+//
+// The page is drawn before this script runs. Until then the page's own inline
+// script keeps each click on a button (with the age chosen at that moment) in
+// quindorEarly, and holds back a key held down on a button; this script takes
+// the kept clicks over, and every click waits, in order, for the game.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();
@@ -9,15 +14,43 @@ const decoder = new TextDecoder();
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('MainFrm').cloneNode(true);
 
-const module = WebAssembly.compileStreaming
-  ? WebAssembly.compileStreaming(fetch('quindor.wasm')).catch(compileFromBytes)
-  : compileFromBytes();
+// What the first screen does not need - the rest of the style (the game
+// panel, the boxes, the ended page and the fonts) and the module - is fetched
+// once the page has loaded and the frame after that is drawn, so that the
+// first screen's banner has the network and the page's thread to itself. The
+// game waits for both. A page out of sight draws no frame: it goes on at once.
+const loaded = new Promise((resolve) => {
+  const afterTheFrame = () => {
+    if (document.hidden) resolve();
+    else requestAnimationFrame(() => setTimeout(resolve));
+  };
+  if (document.readyState === 'complete') afterTheFrame();
+  else window.addEventListener('load', afterTheFrame, { once: true });
+});
 
-function compileFromBytes() {
-  return fetch('quindor.wasm')
-    .then((response) => response.arrayBuffer())
-    .then((bytes) => WebAssembly.compile(bytes));
-}
+// The game starts with the page's fonts in what it shows: the layout the
+// rules force asks for them, and the game waits until they are in.
+const laterRules = loaded.then(() => new Promise((resolve) => {
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'quindor.css';
+  link.onload = () => {
+    void document.body.offsetWidth;
+    document.fonts.ready.then(resolve);
+  };
+  link.onerror = resolve;
+  document.head.append(link);
+}));
+
+// The module is fetched once, by this script alone, in every browser: WebKit
+// does not hand a preloaded file to fetch(), and a compile that fails while
+// streaming compiles from the same response's bytes.
+const module = loaded.then(() => fetch('quindor.wasm')).then((response) => {
+  const fromBytes = (copy) => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  if (!WebAssembly.compileStreaming) return fromBytes(response);
+  const copy = response.clone();
+  return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
+});
 
 let game = null; // the running instance's exports
 
@@ -92,7 +125,7 @@ function pageFor(memory) {
 // A fresh instance of the module: a new game with the age panel first.
 async function startGame() {
   game = null;
-  const compiled = await module;
+  const [compiled] = await Promise.all([module, laterRules]);
   let instance = null;
   instance = await WebAssembly.instantiate(compiled, pageFor(() => instance.exports.memory.buffer));
   instance.exports._initialize();
@@ -100,10 +133,13 @@ async function startGame() {
   game.start();
 }
 
-let loading = startGame().catch((error) => {
+// A game that cannot start says so in the fatal box, drawn with its rules.
+const failed = (error) => laterRules.then(() => {
   console.error(error);
   byId('fatalDialog').showModal();
 });
+
+let loading = startGame().catch(failed);
 window.quindorReady = loading;
 
 // Runs a call into the game now, or once the game is there.
@@ -112,12 +148,11 @@ function toGame(call) {
   else loading.then(() => game && call(game));
 }
 
-document.addEventListener('click', (event) => {
-  const button = event.target.closest('button');
-  if (!button) return;
-  switch (button.id) {
+// A press of a button: its id, and the position chosen in the age list then.
+function pressed({ id, age }) {
+  switch (id) {
     case 'ageCommand':
-      toGame((g) => g.set(byId('ageCombo').selectedIndex));
+      toGame((g) => g.set(age));
       break;
     case 'play':
       toGame((g) => g.play());
@@ -126,15 +161,15 @@ document.addEventListener('click', (event) => {
       newGame();
       break;
   }
-});
+}
 
-// A key held down presses a button once, as on the desktop.
-document.addEventListener('keydown', (event) => {
-  if (event.repeat && (event.key === 'Enter' || event.key === ' ') &&
-      event.target instanceof HTMLButtonElement) {
-    event.preventDefault();
-  }
+document.addEventListener('click', (event) => {
+  const button = event.target.closest('button');
+  if (button) pressed({ id: button.id, age: byId('ageCombo').selectedIndex });
 });
+const early = window.quindorEarly || [];
+window.quindorEarly = null;
+early.forEach(pressed);
 
 // The win box is answered by Yes or No only: Escape is no answer, and a box
 // the browser closes anyway opens again.
@@ -168,16 +203,12 @@ function newGame() {
   ages.removeAttribute('autofocus');
   byId('MainFrm').replaceWith(fresh);
   byId('ended').hidden = true;
-  loading = startGame().catch((error) => {
-    console.error(error);
-    byId('fatalDialog').showModal();
-  });
+  loading = startGame().catch(failed);
   window.quindorReady = loading;
 }
 
-// Offline after the first visit: the service worker keeps the site.
+// Offline after the first visit: the service worker keeps the site, fetching
+// it once the game is there.
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
+  loading.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }

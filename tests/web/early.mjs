@@ -1,0 +1,129 @@
+// Input made before the game is ready. The page is drawn, and its age list
+// usable, before its script and module arrive: the test's server holds them
+// back, as a slow network would. An age chosen by keys and a click on Set
+// before the script has run, or Return on Set before the module has, start
+// exactly one game at that age once they arrive: the press is neither lost
+// nor doubled, and a click where the play button will be is no play. With
+// scripts off the window is drawn as the table says and says what it needs.
+import {
+    check, checkEqual, checkStartState, launchChromium, log, poll, recordedNews, recordNews, runGroup, sleep,
+    snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
+} from './harness.mjs';
+import { serve } from './serve.mjs';
+import { checkLayout } from './checks.mjs';
+
+const kScript = /\/quindor\.js$/;
+const kModule = /\/quindor\.wasm$/;
+
+// Opens the page while the server holds back what `holdBack` matches, and
+// waits until the window is drawn and the held files are asked for.
+async function openHeldBack(browser, site, holdBack, held) {
+    const server = await serve(site, { holdBack });
+    const page = await browser.newPage();
+    page.goto(server.url).catch(() => {}); // settles only once the held files come
+    await poll(page, () => {
+        const list = document.getElementById('ageCombo');
+        return list && list.options.length === 83 && document.getElementById('MainFrm').getBoundingClientRect().width > 0;
+    }, null, 'the window drawn before its script and module');
+    const end = Date.now() + 60_000;
+    while (!held.every((path) => server.waiting().includes(path))) {
+        check(Date.now() < end, `the page never asked for ${held.join(', ')}; held: ${server.waiting().join(', ')}`);
+        await sleep(25);
+    }
+    return { server, page };
+}
+
+// Still the start after the held-back input: the age panel with the age
+// chosen, no box, no game.
+async function checkNothingYet(page, age, what) {
+    const state = await snapshot(page);
+    check(state.agePanel && !state.gamePanel && state.dialogs.length === 0 && state.year === '',
+        `${what}: the page changed before the game was there: ${JSON.stringify(state)}`);
+    checkEqual(state.age, String(age), `${what}: the age chosen`);
+}
+
+// Once released: one game at `age`, announced once, no year played, no reminder.
+async function checkOneGame(page, age, what) {
+    await waitForReady(page);
+    const state = await waitForNewGame(page, age);
+    await sleep(500); // time for a doubled press to show
+    const news = await recordedNews(page);
+    checkEqual(news, [startNews({ year: Number(state.year), age })], `${what}: the news once the game is there`);
+    const after = await snapshot(page);
+    checkEqual(after.year, state.year, `${what}: the year (no year played)`);
+    checkEqual(after.dialogs, [], `${what}: the boxes open`);
+}
+
+runGroup('WebEarlyInput', async ({ site, layout }) => {
+    await withBrowser(launchChromium, async (browser) => {
+        // Before the script: keys choose the age, the mouse clicks Set, and
+        // then where the play button will be.
+        const { server, page } = await openHeldBack(browser, site, /\/quindor\.(js|wasm)$/, ['/quindor.js']);
+        await checkStartState(page);
+        for (let i = 0; i < 3; i++) {
+            await page.keyboard.press('ArrowDown');
+        }
+        await page.click('#ageCommand');
+        const play = layout.control('play').windowRect;
+        const origin = await page.evaluate(() => {
+            const r = document.getElementById('MainFrm').getBoundingClientRect();
+            return { x: r.left, y: r.top };
+        });
+        await page.mouse.click(origin.x + play.left + play.width / 2, origin.y + play.top + play.height / 2);
+        await checkNothingYet(page, 20, 'before the script');
+        checkEqual(await page.evaluate(() => window.quindorEarly.map((press) => press.id)), ['ageCommand'],
+            'the presses kept before the script');
+        await recordNews(page);
+        log(`before the script (held: ${server.waiting().join(', ')}): Down x3 chose 20, a click on Set and one ` +
+            'where the play button will be; nothing changed');
+        server.release();
+        await checkOneGame(page, 20, 'a click on Set before the script');
+        log('released: one game at 20, announced once, no year played, no reminder');
+        await page.close();
+        await server.stop();
+    });
+
+    await withBrowser(launchChromium, async (browser) => {
+        // The script there, the module not: Tab to Set, Return.
+        const { server, page } = await openHeldBack(browser, site, kModule, ['/quindor.wasm']);
+        check(!kScript.test(server.waiting().join(' ')), 'the script is not held back');
+        await poll(page, () => window.quindorEarly === null && typeof window.quindorReady === 'object', null,
+            'the page\'s script to take over');
+        for (let i = 0; i < 5; i++) {
+            await page.keyboard.press('ArrowDown');
+        }
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        await checkNothingYet(page, 22, 'before the module');
+        await recordNews(page);
+        log('before the module: Down x5 chose 22, Tab, Return on Set; nothing changed');
+        server.release();
+        await checkOneGame(page, 22, 'Return on Set before the module');
+        log('released: one game at 22, announced once, no year played, no reminder');
+        await page.close();
+        await server.stop();
+    });
+
+    await withBrowser(launchChromium, async (browser) => {
+        // No scripts at all: the window as the table says, the note, the ages.
+        const server = await serve(site);
+        const page = await browser.newPage();
+        await page.setJavaScriptEnabled(false);
+        await page.goto(server.url, { waitUntil: 'load' });
+        await checkLayout(page, layout, { what: 'scripts off, age panel' });
+        const note = await page.evaluate(() => {
+            const p = document.querySelector('.noscript');
+            return p && p.getClientRects().length > 0 ? p.innerText.trim() : null;
+        });
+        check(note, 'with scripts off the page says it needs them');
+        const age = () => page.evaluate(() => document.getElementById('ageCombo').value);
+        const before = Number(await age());
+        await page.focus('#ageCombo');
+        await page.keyboard.press('ArrowDown');
+        checkEqual(Number(await age()), before + 1, 'the age after Down with scripts off');
+        log(`scripts off: the window at its table rectangles, "${note}", Down in the age list from ${before} ` +
+            `to ${before + 1}`);
+        await page.close();
+        await server.stop();
+    });
+});

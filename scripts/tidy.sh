@@ -5,8 +5,14 @@
 # warning an error. A translation unit is checked once for each target (the
 # compiler's machine, such as x86_64-linux-gnu or x86_64-w64-mingw32) it is built
 # for: a build of a target already checked adds only the sources the earlier ones
-# lack (the asan build adds tests/sanitizers/ to the ci build's). All files of
-# all builds share one queue, the largest first, two at a time.
+# lack (the asan build adds tests/sanitizers/ to the ci build's). A source already
+# checked for another target is checked again only where it has code of its own
+# for a platform (an #if on the platform's macro): the rest of the project's code
+# reads the same to every target, and a second check of it found nothing the
+# first had not, at the price of a third of the whole run (the Windows build
+# compiles the core, the shared window, the web page's C++ and their tests for
+# MinGW-w64 too). All files of all builds share one queue, the largest first,
+# two at a time.
 # Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci)
 set -euo pipefail
 shopt -s inherit_errexit
@@ -53,10 +59,15 @@ cross_arguments() {
     fi
 }
 
+# Whether the source FILE has code of its own for some platforms only.
+has_platform_code() {
+    grep -qE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__APPLE__|__wasm|__EMSCRIPTEN__)' "$1"
+}
+
 # The queue: for each file to check, its build's number and the file.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-declare -A checked
+declare -A checked seen
 queue=()
 number=0
 for build_dir in "$@"; do
@@ -82,11 +93,13 @@ for build_dir in "$@"; do
     for file in "${files[@]}"; do
         [[ -z ${checked[$target $file]:-} ]] || continue
         checked[$target $file]=1
+        [[ -n ${seen[$file]:-} ]] && ! has_platform_code "$file" && continue
+        seen[$file]=1
         queue+=("$(stat -c %s "$file") $number $file")
         added=$((added + 1))
     done
     echo "tidy: checking $added files of $build_dir for $target" \
-        "($((${#files[@]} - added)) more already checked for that target)"
+        "($((${#files[@]} - added)) more already checked)"
 done
 
 # Each file's report is printed whole, so the two parallel runs do not interleave.

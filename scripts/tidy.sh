@@ -8,10 +8,9 @@
 # lack (the asan build adds tests/sanitizers/ to the ci build's). A source already
 # checked for another target is checked again only where it has code of its own
 # for a platform (an #if on the platform's macro): the rest of the project's code
-# reads the same to every target, and a second check of it found nothing the
-# first had not, at the price of a third of the whole run (the Windows build
-# compiles the core, the shared window, the web page's C++ and their tests for
-# MinGW-w64 too). All files of all builds share one queue, the largest first,
+# reads the same to every target (the Windows build compiles the core, the
+# shared window, the web page's C++ and their tests for MinGW-w64 too, for its
+# tests under Wine: 16 sources, the heaviest tests among them). All files of all builds share one queue, the largest first,
 # two at a time.
 # Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci)
 set -euo pipefail

@@ -13,11 +13,10 @@ step() {
     echo "test: $name done in $((SECONDS - begun)) s ($((SECONDS - started)) s in all)"
 }
 
-# What the normal suite's build needs is installed first; that build and the
-# sanitizer build then run beside the rest of the packages (the browsers, Wine,
-# the screen reader, the Windows and web tool chains: mostly downloading, and
-# unpacking on one processor), which they need none of. The installing stays in
-# front, where sudo can ask for a password.
+# What the normal suite's build needs is installed first; that build then runs
+# beside the rest of the packages (the browsers, Wine, the screen reader, the
+# Windows and web tool chains: mostly downloading and unpacking), which it needs
+# none of. The installing stays in front, where sudo can ask for a password.
 step "build packages" scripts/install-deps.sh test-build
 
 # Work that runs beside a step, each in a process group of its own (setsid), so
@@ -54,11 +53,10 @@ end_beside() {
 
 # The web tests' Node packages (npm ci in the web build) come over the network
 # too, once Node.js and the web tool chain are there.
-start_beside "ci and asan builds" bash -c 'cmake --preset ci && cmake --build --preset ci &&
-    cmake --preset asan && cmake --build --preset asan'
+start_beside "ci build" bash -c 'cmake --preset ci && cmake --build --preset ci'
 step "test packages" eval 'scripts/install-deps.sh test &&
     cmake --preset web && cmake --build --preset web --target quindor_web_test_packages'
-end_beside "ci and asan builds" "test packages"
+end_beside "ci build" "test packages"
 
 # The packages come from optimised builds (build/package, and build/windows for
 # Windows), so they are built and checked here rather than by a CTest test: such
@@ -80,11 +78,12 @@ step "windows configure" cmake --preset windows
 # Static analysis of every C++ source, core/, ui/, tests/ and bench/ (.clang-tidy),
 # every warning an error: each source once for each target it is built for, over
 # the compile commands of the ci build, of the Windows cross build, and of the
-# sanitizer build for the tests only it builds. It
+# sanitizer build (configured first, on the way) for the tests only it builds. It
 # needs nothing but those (no build output), so it runs beside the web tests and
 # the Windows build and tests, which mostly wait for the browsers, Wine and the X
 # server.
-start_beside clang-tidy scripts/tidy.sh build/ci build/windows build/asan
+start_beside clang-tidy bash -c \
+    'cmake --preset asan >/dev/null && scripts/tidy.sh build/ci build/windows build/asan'
 
 # The web edition: the site (already built by the packages step, so this mostly
 # checks it is current) and its tests in headless Chromium and Firefox ESR,
@@ -105,9 +104,10 @@ step "Windows installer check" tests/package/check-windows-installer.sh \
 end_beside clang-tidy "web and Windows tests"
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/asan, built at the start): any finding fails its test, and every
-# program checks for leaks at exit, with only the system libraries' leaks of
-# tests/sanitizers/lsan.supp suppressed.
+# (build/asan): any finding fails its test, and every program checks for leaks
+# at exit, with only the system libraries' leaks of tests/sanitizers/lsan.supp
+# suppressed.
+step "asan build" eval 'cmake --preset asan && cmake --build --preset asan'
 
 # The packages once more, from the source archive unpacked in another folder and
 # built without git: every artifact must come out byte for byte as in

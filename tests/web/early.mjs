@@ -54,6 +54,15 @@ async function checkOneGame(page, age, what) {
     checkEqual(after.dialogs, [], `${what}: the boxes open`);
 }
 
+// Lets the held files come, checks the one game they start, and closes.
+async function releaseAndCheckOneGame(page, server, age, what) {
+    server.release();
+    await checkOneGame(page, age, what);
+    log(`released: one game at ${age}, announced once, no year played, no reminder`);
+    await page.close();
+    await server.stop();
+}
+
 runGroup('WebEarlyInput', async ({ site, layout }) => {
     await withBrowser(launchChromium, async (browser) => {
         // Before the script: keys choose the age, the mouse clicks Set, and
@@ -76,11 +85,7 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
         await recordNews(page);
         log(`before the script (held: ${server.waiting().join(', ')}): Down x3 chose 20, a click on Set and one ` +
             'where the play button will be; nothing changed');
-        server.release();
-        await checkOneGame(page, 20, 'a click on Set before the script');
-        log('released: one game at 20, announced once, no year played, no reminder');
-        await page.close();
-        await server.stop();
+        await releaseAndCheckOneGame(page, server, 20, 'a click on Set before the script');
     });
 
     await withBrowser(launchChromium, async (browser) => {
@@ -97,11 +102,7 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
         await checkNothingYet(page, 22, 'before the module');
         await recordNews(page);
         log('before the module: Down x5 chose 22, Tab, Return on Set; nothing changed');
-        server.release();
-        await checkOneGame(page, 22, 'Return on Set before the module');
-        log('released: one game at 22, announced once, no year played, no reminder');
-        await page.close();
-        await server.stop();
+        await releaseAndCheckOneGame(page, server, 22, 'Return on Set before the module');
     });
 
     await withBrowser(launchChromium, async (browser) => {

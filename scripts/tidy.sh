@@ -6,12 +6,13 @@
 # compiler's machine, such as x86_64-linux-gnu or x86_64-w64-mingw32) it is built
 # for: a build of a target already checked adds only the sources the earlier ones
 # lack (the asan build adds tests/sanitizers/ to the ci build's). A source already
-# checked for another target is checked again only where it has code of its own
-# for a platform (an #if on the platform's macro): the rest of the project's code
-# reads the same to every target (the Windows build compiles the core, the
-# shared window, the web page's C++ and their tests for MinGW-w64 too, for its
-# tests under Wine: 16 sources, the heaviest tests among them). All files of all builds share one queue, the largest first,
-# two at a time.
+# checked for another target is checked again only where it, or a project header
+# it includes, has code of its own for a platform (an #if on the platform's
+# macro): the rest of the project's code reads the same to every target (the
+# Windows build compiles the core, the shared window, the web page's C++ and
+# their tests for MinGW-w64 too, for its tests under Wine: 16 sources, the
+# heaviest tests among them). All files of all builds share one queue, the
+# largest first, two at a time.
 # Usage: scripts/tidy.sh [BUILD-DIR...]    (default build/ci)
 set -euo pipefail
 shopt -s inherit_errexit
@@ -58,9 +59,38 @@ cross_arguments() {
     fi
 }
 
-# Whether the source FILE has code of its own for some platforms only.
+# The project's headers, by the paths an #include "..." may name them with: for
+# ui/qt/MainFrm.h, MainFrm.h, qt/MainFrm.h and ui/qt/MainFrm.h.
+declare -A project_header
+while read -r header; do
+    name=$header
+    while :; do
+        project_header[$name]+="$source_dir/$header "
+        [[ $name == */* ]] || break
+        name=${name#*/}
+    done
+done < <(find core ui tests bench -name '*.h' | sort)
+
+# Whether the source FILE, or a project header it includes (directly or not),
+# has code of its own for some platforms only. A header is taken by its path as
+# written; a name two headers share counts for both.
 has_platform_code() {
-    grep -qE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__APPLE__|__wasm|__EMSCRIPTEN__)' "$1"
+    local -a pending=("$1")
+    local -A visited=()
+    local file included
+    while ((${#pending[@]})); do
+        file=${pending[-1]}
+        unset 'pending[-1]'
+        [[ -z ${visited[$file]:-} ]] || continue
+        visited[$file]=1
+        grep -qE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__APPLE__|__wasm|__EMSCRIPTEN__)' \
+            "$file" && return 0
+        while read -r included; do
+            # shellcheck disable=SC2206 # the paths hold no spaces
+            pending+=(${project_header[$included]:-})
+        done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
+    done
+    return 1
 }
 
 # The queue: for each file to check, its build's number and the file.

@@ -200,11 +200,14 @@ function watch(expect) {
             bench.readyHooked = true;
             window.quindorReady.then(() => { bench.ready = performance.now() - navigationStart(); });
         }
-        if (bench.drawn !== null && (bench.readyHooked || document.readyState === 'complete')) {
+        // Once drawn only the module is watched for, and only by the timer: a
+        // page may start its script late (the pages without one never do).
+        if (bench.drawn !== null && observer) {
+            observer.disconnect();
+            observer = null;
+        }
+        if (bench.drawn !== null && bench.readyHooked) {
             clearInterval(timer);
-            if (observer) {
-                observer.disconnect();
-            }
         }
     };
     timer = setInterval(check, 2);

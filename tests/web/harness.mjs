@@ -114,6 +114,11 @@ const kChromiumFlags = [
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
+    // Headless Chromium loads the pages of its own address bar's popup in
+    // renderers of their own for each new browser context, though it shows no
+    // address bar: up to 105 ms of processor time beside a first visit, which
+    // made the start-up bench's figures swing with it.
+    '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI',
 ];
 
 // A fresh headless Chromium with a profile of its own, closed (and its

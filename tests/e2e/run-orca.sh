@@ -487,7 +487,7 @@ check_years_heard
 begin_step "Alt+F4"
 wait_for_game_focus
 xdotool key alt+F4
-wait_for_exit "$game_pid" "$exit_deadline" || fail "the game still runs $exit_deadline s after Alt+F4"
+wait_for_exit "$game_pid" "$exit_deadline" || { print_stacks "$game_pid"; fail "the game still runs $exit_deadline s after Alt+F4"; }
 game_pid=
 (( exit_status == 0 )) || fail "after Alt+F4 the game exited with status $exit_status"
 step_note "Alt+F4 closed the window; the game exited with status 0"

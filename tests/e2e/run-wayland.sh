@@ -463,6 +463,7 @@ if ! wait_for_exit "$game_pid" "$exit_deadline"; then
     tail -c +"$((offset + 1))" "$work/game.log" | grep -a '^\[[ 0-9.]*\] ' |
         grep -av 'wl_callback@\|\.frame(' | tail -n 40 | sed 's/^/    /' >&2
     /usr/bin/import -window "$output" "${TMPDIR:-/tmp}/quindor-wayland-fail.png" || true
+    print_stacks "$game_pid"
     fail "the game still runs $exit_deadline s after it received a click on its close box (screen kept in ${TMPDIR:-/tmp}/quindor-wayland-fail.png)"
 fi
 game_pid=

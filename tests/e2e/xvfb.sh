@@ -13,9 +13,7 @@ process_running() {
 }
 
 # How long a program may take to end once told to, in seconds, before it is
-# judged hung. An exit is quick on an idle machine, but beside stress-ng on two
-# cores the game was seen still running 60 s after its Wayland window was gone
-# (in 3 of 22 runs, in both the normal and the sanitizer build).
+# judged hung. An exit is quick on an idle machine; a busy one may put it off.
 readonly exit_deadline=300
 
 # Waits at most SECONDS for the child PID to end, then reaps it and sets
@@ -29,6 +27,14 @@ wait_for_exit() {
     done
     exit_status=0
     wait "$pid" || exit_status=$?
+}
+
+# Prints where each thread of the process PID is, when gdb is there: what a
+# program that does not end is waiting for.
+print_stacks() {
+    command -v gdb >/dev/null || return 0
+    echo "the stacks of process $1:" >&2
+    timeout 60 gdb -batch -nx -p "$1" -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' | sed 's/^/    /' >&2 || true
 }
 
 # Captures the X window $1 into the picture $2 once the window is drawn and its

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "WindowTexts.h"
 
 namespace quindor {
@@ -74,6 +78,18 @@ std::unique_ptr<QApplication> OpenDesktopApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     PassOnHeldMessages(previous);
     return application;
+}
+
+int CloseDesktopApplication(std::unique_ptr<QApplication> application, int status) {
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        application.reset();
+        return status;
+    }
+    std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();  // the application, still held here, is no leak
+#endif
+    std::_Exit(status);
 }
 
 }  // namespace quindor

@@ -13,4 +13,12 @@ namespace quindor {
 // held back and passed on once the start has succeeded.
 std::unique_ptr<QApplication> OpenDesktopApplication(int& argc, char** argv);
 
+// Closes the application once its windows are gone and returns `status`, the
+// process's exit status. Under Wayland the process ends here instead, with
+// `status`, without the toolkit's teardown: Qt 6.4's Wayland client can hang
+// for good while it stops its event threads (one of them left waiting for a
+// read another prepared when the application quit), a window gone and its
+// process never ending. A build with a leak checker checks before it ends.
+int CloseDesktopApplication(std::unique_ptr<QApplication> application, int status);
+
 }  // namespace quindor

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <utility>
 
 #include "ClockSeededRandom.h"
 #include "DesktopSession.h"
@@ -7,13 +8,17 @@
 #include "MainFrm.h"
 
 int main(int argc, char* argv[]) {
-    const auto app = quindor::OpenDesktopApplication(argc, argv);
+    auto app = quindor::OpenDesktopApplication(argc, argv);
     quindor::PresentToDesktop();
 
-    quindor::ClockSeededRandom random;
-    quindor::LocalCalendarClock clock;
-    quindor::MainFrm window(
-        {random, clock, quindor::DispatchPendingEvents(), quindor::ExitImmediately()});
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        quindor::ClockSeededRandom random;
+        quindor::LocalCalendarClock clock;
+        quindor::MainFrm window(
+            {random, clock, quindor::DispatchPendingEvents(), quindor::ExitImmediately()});
+        window.show();
+        status = QApplication::exec();
+    }
+    return quindor::CloseDesktopApplication(std::move(app), status);
 }

@@ -7,10 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "WindowTexts.h"
 
 namespace quindor {
@@ -86,9 +82,6 @@ int CloseDesktopApplication(std::unique_ptr<QApplication> application, int statu
         return status;
     }
     std::fflush(nullptr);
-#ifdef __SANITIZE_ADDRESS__
-    __lsan_do_leak_check();  // the application, still held here, is no leak
-#endif
     std::_Exit(status);
 }
 

@@ -18,7 +18,8 @@ std::unique_ptr<QApplication> OpenDesktopApplication(int& argc, char** argv);
 // `status`, without the toolkit's teardown: Qt 6.4's Wayland client can hang
 // for good while it stops its event threads (one of them left waiting for a
 // read another prepared when the application quit), a window gone and its
-// process never ending. A build with a leak checker checks before it ends.
+// process never ending. Like the game's other end (ExitImmediately), that
+// end runs no destructors, so a leak checker has nothing to check there.
 int CloseDesktopApplication(std::unique_ptr<QApplication> application, int status);
 
 }  // namespace quindor

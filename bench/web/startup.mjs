@@ -132,7 +132,18 @@ function expectation() {
 
 // Watches the page from its first line on: records when the window is drawn
 // as `expect` says, and when the game's module is ready, in ms after
-// responseStart; and the first contentful paint.
+// responseStart; and the first contentful paint. It asks the page nothing
+// until the browser reports the first paint: any look at the window's
+// styles before then makes the browser work out style and layout on the
+// spot. Looking at each change of the page and every 2 ms while it was
+// parsed put 8 ms on the bare page's first paint and 2 ms on the game's (61
+// visits each, side by side): a measure that weighed on the pages unevenly.
+// At the first paint's report the window is checked once: drawn as
+// the table says, it counts as drawn at that paint; if not, it is checked
+// at each frame from then on, and counts as drawn at the start of the first
+// frame that shows it so. "Drawn" is the later of that and the paint of the
+// banner (its largest-contentful-paint entry): both as the browser reports
+// the time the frame was shown.
 function watch(expect) {
     const navigationStart = () => {
         const navigation = performance.getEntriesByType('navigation')[0];
@@ -147,13 +158,6 @@ function watch(expect) {
             }
         }
     }).observe({ type: 'largest-contentful-paint', buffered: true });
-    new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) {
-            if (entry.name === 'first-contentful-paint') {
-                bench.firstContentfulPaint = entry.startTime - navigationStart();
-            }
-        }
-    }).observe({ type: 'paint', buffered: true });
     const near = (a, b) => Math.abs(a - b) <= 1;
     const styled = () => {
         const frame = document.getElementById(expect.window);
@@ -184,11 +188,7 @@ function watch(expect) {
         });
     };
     let timer = null;
-    let observer = null;
     const check = () => {
-        if (bench.styled === null && styled()) {
-            bench.styled = performance.now();
-        }
         if (bench.drawn === null && bench.styled !== null && bench.banner !== null) {
             bench.drawn = Math.max(bench.styled, bench.banner) - navigationStart();
             // Which of the two came last: where a page's time goes.
@@ -200,19 +200,34 @@ function watch(expect) {
             bench.readyHooked = true;
             window.quindorReady.then(() => { bench.ready = performance.now() - navigationStart(); });
         }
-        // Once drawn only the module is watched for, and only by the timer: a
-        // page may start its script late (the pages without one never do).
-        if (bench.drawn !== null && observer) {
-            observer.disconnect();
-            observer = null;
-        }
         if (bench.drawn !== null && bench.readyHooked) {
             clearInterval(timer);
         }
     };
-    timer = setInterval(check, 2);
-    observer = new MutationObserver(check);
-    observer.observe(document, { childList: true, subtree: true, attributes: true });
+    const frame = (frameStart) => {
+        if (styled()) {
+            bench.styled = frameStart;
+        } else {
+            requestAnimationFrame(frame);
+        }
+    };
+    new PerformanceObserver((list, observer) => {
+        const paint = list.getEntries().find((entry) => entry.name === 'first-contentful-paint');
+        if (!paint) {
+            return;
+        }
+        observer.disconnect();
+        bench.firstContentfulPaint = paint.startTime - navigationStart();
+        if (styled()) {
+            bench.styled = paint.startTime;
+        } else {
+            requestAnimationFrame(frame);
+        }
+        // From the first paint on, looks cost the measure nothing: the banner's
+        // paint and the module's start are timed to 2 ms.
+        timer = setInterval(check, 2);
+        check();
+    }).observe({ type: 'paint', buffered: true });
 }
 
 const median = (values) => {
@@ -236,6 +251,20 @@ async function visit(browser, url, isGame) {
     } finally {
         await context.close();
     }
+}
+
+// A browser for the next visits, with one visit of a page that is none of
+// the three first: the first page a fresh Chromium opens waits for its
+// processes to start (15 to 30 ms more here), which no player's first visit
+// to the game meets.
+async function freshBrowser(url) {
+    const browser = await launchChromium();
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: 'load' });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await context.close();
+    return browser;
 }
 
 // The bytes the game page asks for at 1x (response bodies), file by file;
@@ -275,6 +304,7 @@ try {
     const html = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(work, 'static.html'), staticPage(html));
     fs.writeFileSync(path.join(work, 'bare.html'), barePage());
+    fs.writeFileSync(path.join(work, 'warm.html'), '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><title>Warm</title></head><body><p>A first page.</p></body></html>\n');
     server = await serve(work);
     const pages = { game: server.url, static: `${server.url}static.html`, bare: `${server.url}bare.html` };
     const kinds = Object.keys(pages);
@@ -289,7 +319,7 @@ try {
                 if (browser) {
                     await browser.close();
                 }
-                browser = await launchChromium();
+                browser = await freshBrowser(`${server.url}warm.html`);
             }
             visits += 1;
             let result;
@@ -300,7 +330,7 @@ try {
                 // with service workers; such a visit is made again.
                 console.log(`\n(visit ${visits}: ${error.message}; again in a fresh browser)`);
                 await browser.close().catch(() => {});
-                browser = await launchChromium();
+                browser = await freshBrowser(`${server.url}warm.html`);
                 result = await visit(browser, pages[which], which === 'game');
             }
             times[which].drawn.push(result.drawn);

@@ -3,10 +3,17 @@
 // windows; the page's fixed texts are in index.html. This script only routes
 // the player's events to the module and does to the page what the module asks.
 //
-// The page is drawn before this script runs. Until then the page's own inline
-// script keeps each click on a button (with the age chosen at that moment) in
+// The page is drawn before this script runs. Its own inline script keeps
+// each click on a button (with the age chosen at that moment) in
 // quindorEarly, and holds back a key held down on a button; this script takes
 // the kept clicks over, and every click waits, in order, for the game.
+//
+// What the first screen does not need - this script, the rest of the style
+// (the game panel, the boxes, the ended page and the fonts) and the module -
+// the inline script asks for together once the page has loaded and the frame
+// after that is drawn, so that the first screen has the network and the
+// page's thread to itself (a page out of sight draws no frame: it goes on at
+// once). quindorLater gives the style's load and the module's response.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();
@@ -14,38 +21,17 @@ const decoder = new TextDecoder();
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('MainFrm').cloneNode(true);
 
-// What the first screen does not need - the rest of the style (the game
-// panel, the boxes, the ended page and the fonts) and the module - is fetched
-// once the page has loaded and the frame after that is drawn, so that the
-// first screen's banner has the network and the page's thread to itself. The
-// game waits for both. A page out of sight draws no frame: it goes on at once.
-const loaded = new Promise((resolve) => {
-  const afterTheFrame = () => {
-    if (document.hidden) resolve();
-    else requestAnimationFrame(() => setTimeout(resolve));
-  };
-  if (document.readyState === 'complete') afterTheFrame();
-  else window.addEventListener('load', afterTheFrame, { once: true });
-});
-
 // The game starts with the page's fonts in what it shows: the layout the
 // rules force asks for them, and the game waits until they are in.
-const laterRules = loaded.then(() => new Promise((resolve) => {
-  const link = document.createElement('link');
-  link.rel = 'stylesheet';
-  link.href = 'quindor.css';
-  link.onload = () => {
-    void document.body.offsetWidth;
-    document.fonts.ready.then(resolve);
-  };
-  link.onerror = resolve;
-  document.head.append(link);
-}));
+const laterRules = window.quindorLater.then(({ rules }) => rules).then(() => {
+  void document.body.offsetWidth;
+  return document.fonts.ready;
+});
 
-// The module is fetched once, by this script alone, in every browser: WebKit
+// The module is fetched once, by the page alone, in every browser: WebKit
 // does not hand a preloaded file to fetch(), and a compile that fails while
 // streaming compiles from the same response's bytes.
-const module = loaded.then(() => fetch('quindor.wasm')).then((response) => {
+const module = window.quindorLater.then(({ module }) => module).then((response) => {
   const fromBytes = (copy) => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   if (!WebAssembly.compileStreaming) return fromBytes(response);
   const copy = response.clone();

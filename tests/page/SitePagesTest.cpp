@@ -269,9 +269,12 @@ TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
     const std::string html = Page();
     const PageStyle style = StyleSheets(sources::StyleTemplate());
     // The page holds the first screen's style and the fonts' rules, and asks
-    // for no style sheet: its script fetches the rest.
+    // for no style sheet and no script: its own inline script fetches the
+    // rest once the first frame is drawn.
     EXPECT_TRUE(Contains(html, "<style>\n" + Minified(style.firstScreen + kFontsCss) + "</style>"));
-    EXPECT_FALSE(Contains(html, "rel=\"stylesheet\""));
+    EXPECT_FALSE(Contains(html, "<link rel=\"stylesheet\""));
+    EXPECT_FALSE(Contains(html, "<script type=\"module\""));
+    EXPECT_FALSE(Contains(html, "<script src="));
     EXPECT_EQ(style.later.find(":root"), std::string::npos);
     // Each control's rules are in the part of the screen that shows it: the
     // game panel's in the later part only.

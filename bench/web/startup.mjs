@@ -204,6 +204,8 @@ function watch(expect) {
             clearInterval(timer);
         }
     };
+    // Drawn as the table says in the frame shown at `frameStart`, or else
+    // looked at again in the next.
     const frame = (frameStart) => {
         if (styled()) {
             bench.styled = frameStart;
@@ -218,11 +220,7 @@ function watch(expect) {
         }
         observer.disconnect();
         bench.firstContentfulPaint = paint.startTime - navigationStart();
-        if (styled()) {
-            bench.styled = paint.startTime;
-        } else {
-            requestAnimationFrame(frame);
-        }
+        frame(paint.startTime);
         // From the first paint on, looks cost the measure nothing: the banner's
         // paint and the module's start are timed to 2 ms.
         timer = setInterval(check, 2);

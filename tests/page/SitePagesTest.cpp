@@ -135,8 +135,9 @@ std::string LayoutRules(const std::string& media = "") {
     return rules;
 }
 
-// What the font step writes, in short: the page holds it after its own style.
-const std::string kFontsCss = "@font-face{font-family:\"Quindor Sans\"}\n";
+// What the font step writes for the page, in short: a text's size where its
+// face draws it wider than the table's; the page holds it after its own style.
+const std::string kFontsCss = "#korvalLabel{font-size:12px}\n";
 
 std::string Page() {
     return IndexHtml(sources::PageTemplate(),
@@ -150,8 +151,9 @@ TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
         const std::string name(control.name);
         EXPECT_EQ(Count(html, "id=\"" + name + "\""), 1u) << name;
         const std::string rules = RulesFor(css, name);
-        EXPECT_TRUE(Contains(rules, "font-family:" + FontFamilies(control.font) +
-                                        ";font-weight:" + (control.font.bold ? "700" : "400")))
+        EXPECT_TRUE(Contains(rules, "font-family:" + FontFamilies(control.font) + ";"))
+            << name << ": " << rules;
+        EXPECT_TRUE(Contains(rules, std::string("font-weight:") + (control.font.bold ? "700" : "400")))
             << name << ": " << rules;
         if (control.textColour) {
             const layout::Rgb c = *control.textColour;
@@ -290,8 +292,19 @@ TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
         const std::string shown = RulesFor(Unconditional(inGamePanel ? later : first), name);
         const std::string other = RulesFor(Unconditional(inGamePanel ? first : later), name);
         EXPECT_TRUE(Contains(shown, "font-family:")) << name;
-        EXPECT_EQ(other, "") << name;
+        // What the first screen shows takes only its web font later.
+        EXPECT_EQ(other, inGamePanel ? "" : "font-family:" + FontFamilies(control.font) + ";")
+            << name;
     }
+    // The first frame names no web font: it is not declared yet, and a family
+    // the system lacks costs the first frame a search through every font.
+    for (const std::string_view family : {"Quindor Sans", "Quindor Serif", "Quindor Dialog"}) {
+        EXPECT_FALSE(Contains(html.substr(0, html.find("</style>")), std::string(family)))
+            << family;
+        EXPECT_TRUE(Contains(style.later, std::string(family))) << family;
+    }
+    EXPECT_TRUE(Contains(style.firstScreen, "body{margin:0;font-family:Arial,sans-serif}\n"));
+    EXPECT_TRUE(Contains(style.later, "body{font-family:\"Quindor Dialog\",Arial,"));
     EXPECT_TRUE(Contains(MediaBlock(first, DesktopMedia()), "#MainFrm{width:"));
     EXPECT_TRUE(Contains(style.later, ".box{"));
     EXPECT_FALSE(Contains(style.firstScreen, ".box{"));

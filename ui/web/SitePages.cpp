@@ -415,16 +415,48 @@ WebFace FaceFor(const layout::Font& font) {
     return kDialog;
 }
 
-std::string FontFamilies(const layout::Font& font) {
-    const WebFace face = FaceFor(font);
+namespace {
+
+// The system's faces behind a web font: the table's face, the desktop's
+// stand-in for it where installed, and the generic family.
+struct SystemFaces {
+    std::string_view face;
+    std::string_view standIn;
+    std::string_view generic;
+};
+
+SystemFaces SystemFacesFor(const WebFace& face) {
     if (face.family == kSans.family) {
-        return "\"Quindor Sans\",Verdana,\"DejaVu Sans\",sans-serif";
+        return {"Verdana", "\"DejaVu Sans\"", "sans-serif"};
     }
     if (face.family == kSerif.family) {
-        return "\"Quindor Serif\",\"Times New Roman\",\"Liberation Serif\",serif";
+        return {"\"Times New Roman\"", "\"Liberation Serif\"", "serif"};
     }
-    return "\"Quindor Dialog\",Arial,\"Liberation Sans\",sans-serif";
+    return {"Arial", "\"Liberation Sans\"", "sans-serif"};
 }
+
+std::string FontFamilies(const WebFace& face) {
+    const SystemFaces system = SystemFacesFor(face);
+    return "\"" + std::string(face.family) + "\"," + std::string(system.face) + "," +
+           std::string(system.standIn) + "," + std::string(system.generic);
+}
+
+std::string FirstFrameFamilies(const WebFace& face) {
+    const SystemFaces system = SystemFacesFor(face);
+    return std::string(system.face) + "," + std::string(system.generic);
+}
+
+}  // namespace
+
+std::string FontFamilies(const layout::Font& font) { return FontFamilies(FaceFor(font)); }
+
+std::string FirstFrameFamilies(const layout::Font& font) {
+    return FirstFrameFamilies(FaceFor(font));
+}
+
+std::string PageFamilies() { return FontFamilies(kDialog); }
+
+std::string FirstFramePageFamilies() { return FirstFrameFamilies(kDialog); }
 
 std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
     std::vector<const Control*> children;
@@ -577,12 +609,17 @@ std::string LayoutCss(Part part) {
                                 ";height:" + WindowLength(client.height));
     }
     for (const Control& control : layout::kControls) {
-        if (ShownAtStart(control) != first) {
-            continue;
-        }
         const std::string id = std::string("#").append(control.name);
         const std::string selector = Selector(control);
-        both.Add(selector, "font-family:" + FontFamilies(control.font) +
+        if (ShownAtStart(control) != first) {
+            // What the first screen shows takes its web font with the rest of the style.
+            if (!first) {
+                both.Add(selector, "font-family:" + FontFamilies(control.font));
+            }
+            continue;
+        }
+        both.Add(selector, "font-family:" +
+                               (first ? FirstFrameFamilies(control.font) : FontFamilies(control.font)) +
                                ";font-weight:" + std::to_string(FaceFor(control.font).weight));
         if (control.textColour) {
             both.Add(selector, "color:" + Rgb(*control.textColour));
@@ -718,7 +755,9 @@ PageStyle StyleSheets(std::string_view styleTemplate) {
                              {"scaledMedia", DesktopMedia(DesktopScales().front())},
                              {"handMedia", HandMedia()},
                              {"textSize", Number(kHandTextPixels) + "px"},
-                             {"targetSize", Number(kHandTargetPixels) + "px"}});
+                             {"targetSize", Number(kHandTargetPixels) + "px"},
+                             {"firstFrameFamilies", FirstFramePageFamilies()},
+                             {"families", PageFamilies()}});
     const std::size_t later = filled.find(kLaterRules);
     if (later == std::string::npos || filled.find(kLaterRules, later + 1) != std::string::npos) {
         throw std::invalid_argument("the style template must part its rules once, with " +

@@ -41,6 +41,14 @@ WebFace FaceFor(const layout::Font& font);
 // The CSS font-family list: the web font first, then the table's face and the
 // desktop's stand-in where installed.
 std::string FontFamilies(const layout::Font& font);
+// The list the first frame draws with, before the web fonts are declared:
+// the table's face and the generic family only. A family the system lacks
+// (a web font not yet declared, or a stand-in of another desktop) costs the
+// first frame a search through every installed font.
+std::string FirstFrameFamilies(const layout::Font& font);
+// The page's own text (the boxes, the ended page): the dialog font's lists.
+std::string PageFamilies();
+std::string FirstFramePageFamilies();
 
 // The controls inside a container, in reading order: top to bottom, and left
 // to right within a row of controls whose heights overlap.
@@ -94,7 +102,9 @@ std::string LayoutJson();
 // after the first frame.
 enum class Part { FirstScreen, Later };
 // Every control's font and colour, and its place in each layout, for the
-// controls of one part; the first screen's also the larger desktop's steps.
+// controls of one part; the first screen's also the larger desktop's steps,
+// and the later part the web fonts' lists of the controls the first screen
+// shows in the system's faces.
 std::string LayoutCss(Part part);
 // The line of the style template that parts its rules.
 inline constexpr std::string_view kLaterRules = "/* ---- after the first frame ---- */";

@@ -296,14 +296,15 @@ TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
         EXPECT_EQ(other, inGamePanel ? "" : "font-family:" + FontFamilies(control.font) + ";")
             << name;
     }
-    // The first frame names no web font: it is not declared yet, and a family
-    // the system lacks costs the first frame a search through every font.
+    // The first frame names no web font: it is not declared yet, and each
+    // family named is a question the first frame waits for.
     for (const std::string_view family : {"Quindor Sans", "Quindor Serif", "Quindor Dialog"}) {
         EXPECT_FALSE(Contains(html.substr(0, html.find("</style>")), std::string(family)))
             << family;
         EXPECT_TRUE(Contains(style.later, std::string(family))) << family;
     }
-    EXPECT_TRUE(Contains(style.firstScreen, "body{margin:0;font-family:Arial,sans-serif}\n"));
+    EXPECT_TRUE(Contains(style.firstScreen,
+                         "body{margin:0;font-family:Arial,\"Liberation Sans\",sans-serif}\n"));
     EXPECT_TRUE(Contains(style.later, "body{font-family:\"Quindor Dialog\",Arial,"));
     EXPECT_TRUE(Contains(MediaBlock(first, DesktopMedia()), "#MainFrm{width:"));
     EXPECT_TRUE(Contains(style.later, ".box{"));

@@ -419,44 +419,29 @@ namespace {
 
 // The system's faces behind a web font: the table's face, the desktop's
 // stand-in for it where installed, and the generic family.
-struct SystemFaces {
-    std::string_view face;
-    std::string_view standIn;
-    std::string_view generic;
-};
-
-SystemFaces SystemFacesFor(const WebFace& face) {
+std::string SystemFamilies(const WebFace& face) {
     if (face.family == kSans.family) {
-        return {"Verdana", "\"DejaVu Sans\"", "sans-serif"};
+        return "Verdana,\"DejaVu Sans\",sans-serif";
     }
     if (face.family == kSerif.family) {
-        return {"\"Times New Roman\"", "\"Liberation Serif\"", "serif"};
+        return "\"Times New Roman\",\"Liberation Serif\",serif";
     }
-    return {"Arial", "\"Liberation Sans\"", "sans-serif"};
+    return "Arial,\"Liberation Sans\",sans-serif";
 }
 
 std::string FontFamilies(const WebFace& face) {
-    const SystemFaces system = SystemFacesFor(face);
-    return "\"" + std::string(face.family) + "\"," + std::string(system.face) + "," +
-           std::string(system.standIn) + "," + std::string(system.generic);
-}
-
-std::string FirstFrameFamilies(const WebFace& face) {
-    const SystemFaces system = SystemFacesFor(face);
-    return std::string(system.face) + "," + std::string(system.generic);
+    return "\"" + std::string(face.family) + "\"," + SystemFamilies(face);
 }
 
 }  // namespace
 
 std::string FontFamilies(const layout::Font& font) { return FontFamilies(FaceFor(font)); }
 
-std::string FirstFrameFamilies(const layout::Font& font) {
-    return FirstFrameFamilies(FaceFor(font));
-}
+std::string FirstFrameFamilies(const layout::Font& font) { return SystemFamilies(FaceFor(font)); }
 
 std::string PageFamilies() { return FontFamilies(kDialog); }
 
-std::string FirstFramePageFamilies() { return FirstFrameFamilies(kDialog); }
+std::string FirstFramePageFamilies() { return SystemFamilies(kDialog); }
 
 std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
     std::vector<const Control*> children;

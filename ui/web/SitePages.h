@@ -42,9 +42,9 @@ WebFace FaceFor(const layout::Font& font);
 // desktop's stand-in where installed.
 std::string FontFamilies(const layout::Font& font);
 // The list the first frame draws with, before the web fonts are declared:
-// the table's face and the generic family only. A family the system lacks
-// (a web font not yet declared, or a stand-in of another desktop) costs the
-// first frame a search through every installed font.
+// the system's faces only. A fresh renderer asks the browser about each family
+// it meets and waits for the answer, also for a web font named before its face
+// is declared, which no one has.
 std::string FirstFrameFamilies(const layout::Font& font);
 // The page's own text (the boxes, the ended page): the dialog font's lists.
 std::string PageFamilies();

@@ -418,7 +418,10 @@ WebFace FaceFor(const layout::Font& font) {
 namespace {
 
 // The system's faces behind a web font: the table's face, the desktop's
-// stand-in for it where installed, and the generic family.
+// stand-in for it where installed, and the generic family. The first frame
+// draws with these alone, before the web fonts are declared: a fresh renderer
+// asks the browser about each family it meets and waits for the answer, also
+// for a web font named before its face is declared, which no one has.
 std::string SystemFamilies(const WebFace& face) {
     if (face.family == kSans.family) {
         return "Verdana,\"DejaVu Sans\",sans-serif";
@@ -436,12 +439,6 @@ std::string FontFamilies(const WebFace& face) {
 }  // namespace
 
 std::string FontFamilies(const layout::Font& font) { return FontFamilies(FaceFor(font)); }
-
-std::string FirstFrameFamilies(const layout::Font& font) { return SystemFamilies(FaceFor(font)); }
-
-std::string PageFamilies() { return FontFamilies(kDialog); }
-
-std::string FirstFramePageFamilies() { return SystemFamilies(kDialog); }
 
 std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
     std::vector<const Control*> children;
@@ -594,18 +591,18 @@ std::string LayoutCss(Part part) {
                                 ";height:" + WindowLength(client.height));
     }
     for (const Control& control : layout::kControls) {
-        const std::string id = std::string("#").append(control.name);
         const std::string selector = Selector(control);
+        const WebFace face = FaceFor(control.font);
         if (ShownAtStart(control) != first) {
             // What the first screen shows takes its web font with the rest of the style.
             if (!first) {
-                both.Add(selector, "font-family:" + FontFamilies(control.font));
+                both.Add(selector, "font-family:" + FontFamilies(face));
             }
             continue;
         }
-        both.Add(selector, "font-family:" +
-                               (first ? FirstFrameFamilies(control.font) : FontFamilies(control.font)) +
-                               ";font-weight:" + std::to_string(FaceFor(control.font).weight));
+        const std::string id = std::string("#").append(control.name);
+        both.Add(selector, "font-family:" + (first ? SystemFamilies(face) : FontFamilies(face)) +
+                               ";font-weight:" + std::to_string(face.weight));
         if (control.textColour) {
             both.Add(selector, "color:" + Rgb(*control.textColour));
         }
@@ -741,8 +738,8 @@ PageStyle StyleSheets(std::string_view styleTemplate) {
                              {"handMedia", HandMedia()},
                              {"textSize", Number(kHandTextPixels) + "px"},
                              {"targetSize", Number(kHandTargetPixels) + "px"},
-                             {"firstFrameFamilies", FirstFramePageFamilies()},
-                             {"families", PageFamilies()}});
+                             {"firstFrameFamilies", SystemFamilies(kDialog)},
+                             {"families", FontFamilies(kDialog)}});
     const std::size_t later = filled.find(kLaterRules);
     if (later == std::string::npos || filled.find(kLaterRules, later + 1) != std::string::npos) {
         throw std::invalid_argument("the style template must part its rules once, with " +

@@ -41,14 +41,8 @@ WebFace FaceFor(const layout::Font& font);
 // The CSS font-family list: the web font first, then the table's face and the
 // desktop's stand-in where installed.
 std::string FontFamilies(const layout::Font& font);
-// The list the first frame draws with, before the web fonts are declared:
-// the system's faces only. A fresh renderer asks the browser about each family
-// it meets and waits for the answer, also for a web font named before its face
-// is declared, which no one has.
-std::string FirstFrameFamilies(const layout::Font& font);
-// The page's own text (the boxes, the ended page): the dialog font's lists.
-std::string PageFamilies();
-std::string FirstFramePageFamilies();
+// The first frame's list names the system's faces only; the web font comes
+// first in the list the rest of the style gives (see LayoutCss).
 
 // The controls inside a container, in reading order: top to bottom, and left
 // to right within a row of controls whose heights overlap.

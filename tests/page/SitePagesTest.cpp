@@ -272,7 +272,7 @@ TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
     const PageStyle style = StyleSheets(sources::StyleTemplate());
     // The page holds the first screen's style and the fonts' rules, and asks
     // for no style sheet and no script: its own inline script fetches the
-    // rest once the first frame is drawn.
+    // rest once the first paint is shown.
     EXPECT_TRUE(Contains(html, "<style>\n" + Minified(style.firstScreen + kFontsCss) + "</style>"));
     EXPECT_FALSE(Contains(html, "<link rel=\"stylesheet\""));
     EXPECT_FALSE(Contains(html, "<script type=\"module\""));

@@ -3,8 +3,10 @@
 // back, as a slow network would. An age chosen by keys and a click on Set
 // before the script has run, or Return on Set before the module has, start
 // exactly one game at that age once they arrive: the press is neither lost
-// nor doubled, and a click where the play button will be is no play. With
-// scripts off the window is drawn as the table says and says what it needs.
+// nor doubled, and a click where the play button will be is no play. The
+// page asks for its script, module and later style only once its first paint
+// is shown. With scripts off the window is drawn as the table says and says
+// what it needs.
 import {
     check, checkEqual, checkStartState, launchChromium, log, poll, recordedNews, recordNews, runGroup, sleep,
     snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
@@ -103,6 +105,41 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
         await recordNews(page);
         log('before the module: Down x5 chose 22, Tab, Return on Set; nothing changed');
         await releaseAndCheckOneGame(page, server, 22, 'Return on Set before the module');
+    });
+
+    await withBrowser(launchChromium, async (browser) => {
+        // The first screen has the page to itself until it is on screen:
+        // the rest of the style, the script and the module are asked for only
+        // after the browser reports the first paint shown. Three first visits,
+        // each in a fresh context: the order once is no proof of the rule.
+        const server = await serve(site);
+        const later = ['quindor.css', 'quindor.js', 'quindor.wasm'];
+        const seen = [];
+        for (let visit = 1; visit <= 3; visit++) {
+            const context = await browser.createBrowserContext();
+            const page = await context.newPage();
+            await page.goto(server.url, { waitUntil: 'load' });
+            await waitForReady(page);
+            const times = await page.evaluate((files) => {
+                const paint = performance.getEntriesByName('first-contentful-paint')[0];
+                const asked = (file) => performance.getEntriesByType('resource')
+                    .filter((entry) => new URL(entry.name).pathname === `/${file}`)
+                    .map((entry) => entry.startTime);
+                return { paint: paint ? paint.startTime : null, asked: files.map(asked) };
+            }, later);
+            check(times.paint !== null, `visit ${visit}: Chromium reported no first contentful paint`);
+            later.forEach((file, i) => {
+                checkEqual(times.asked[i].length, 1, `visit ${visit}: the page's requests for ${file}`);
+                check(times.asked[i][0] > times.paint, `visit ${visit}: ${file} was asked for ` +
+                    `${times.asked[i][0].toFixed(1)} ms after the navigation, before the first paint was shown ` +
+                    `(${times.paint.toFixed(1)} ms)`);
+            });
+            seen.push(`${times.paint.toFixed(0)} ms / ${Math.min(...times.asked.flat()).toFixed(0)} ms`);
+            await context.close();
+        }
+        log(`the later files asked for after the first paint was shown (first paint / first later request): ` +
+            seen.join(', '));
+        await server.stop();
     });
 
     await withBrowser(launchChromium, async (browser) => {

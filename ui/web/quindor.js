@@ -10,10 +10,11 @@
 //
 // What the first screen does not need - this script, the rest of the style
 // (the game panel, the boxes, the ended page and the fonts) and the module -
-// the inline script asks for together once the page has loaded and the frame
-// after that is drawn, so that the first screen has the network and the
-// page's thread to itself (a page out of sight draws no frame: it goes on at
-// once). quindorLater gives the style's load and the module's response.
+// the inline script asks for together once the page has loaded and the
+// browser reports its first paint shown, so that the first screen has the
+// network, the processor and the page's thread to itself (a page out of sight
+// paints nothing: it goes on at once). quindorLater gives the style's load and
+// the module's response.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();

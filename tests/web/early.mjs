@@ -5,11 +5,16 @@
 // exactly one game at that age once they arrive: the press is neither lost
 // nor doubled, and a click where the play button will be is no play. The
 // page asks for its script, module and later style only once its first paint
-// is shown. With scripts off the window is drawn as the table says and says
-// what it needs.
+// is shown. A page script the network loses is a game that cannot start: the
+// fatal box says so, and New game loads the page again. With scripts off the
+// window is drawn as the table says and says what it needs.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
 import {
-    check, checkEqual, checkStartState, launchChromium, log, poll, recordedNews, recordNews, runGroup, sleep,
-    snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
+    check, checkEnded, checkEqual, checkStartState, clickDialogButton, launchChromium, log, poll, readDialog,
+    recordedNews, recordNews, runGroup, sleep, snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
 } from './harness.mjs';
 import { serve } from './serve.mjs';
 import { checkLayout } from './checks.mjs';
@@ -140,6 +145,39 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
         log(`the later files asked for after the first paint was shown (first paint / first later request): ` +
             seen.join(', '));
         await server.stop();
+    });
+
+    await withBrowser(launchChromium, async (browser) => {
+        // The page script lost on the way (the site without it): the fatal
+        // box with the page's own text, the ended page once it is closed, and
+        // New game loads the page again, which plays once the script is there.
+        const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'quindor-no-script-'));
+        try {
+            fs.cpSync(site, copy, { recursive: true });
+            fs.rmSync(path.join(copy, 'quindor.js'));
+            const server = await serve(copy);
+            const page = await browser.newPage();
+            await page.goto(server.url, { waitUntil: 'load' });
+            await poll(page, () => document.getElementById('fatalDialog').open, null, 'the fatal box without the page script');
+            const box = await readDialog(page, 'fatalDialog');
+            checkEqual([box.modal, box.title, box.textLines, box.buttons, box.focus],
+                [true, 'Quindor', ['Quindor has met an error it cannot recover from and will close.',
+                    'The game could not be loaded in this browser.'], ['OK'], 'OK'],
+                'the fatal box without the page script: modal, title, text, buttons and focus');
+            await clickDialogButton(page, 'fatalDialog', 'OK');
+            await checkEnded(page);
+            checkEqual(await page.evaluate(() => document.activeElement.id), 'newGame', 'the focus on the ended page');
+            fs.copyFileSync(path.join(site, 'quindor.js'), path.join(copy, 'quindor.js'));
+            await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.keyboard.press('Enter')]);
+            await waitForReady(page);
+            await checkStartState(page);
+            log('without the page script: the fatal box, OK, the ended page; New game by Return loaded the page ' +
+                'again, which started once the script was there');
+            await page.close();
+            await server.stop();
+        } finally {
+            fs.rmSync(copy, { recursive: true, force: true });
+        }
     });
 
     await withBrowser(launchChromium, async (browser) => {

@@ -14,7 +14,8 @@
 // browser reports its first paint shown, so that the first screen has the
 // network, the processor and the page's thread to itself (a page out of sight
 // paints nothing: it goes on at once). quindorLater gives the style's load and
-// the module's response.
+// the module's response; quindorEnded shows the ended page of a game that
+// never started.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();
@@ -175,10 +176,7 @@ byId('fatalDialog').addEventListener('close', () => {
   if (game) {
     game.fatal_closed();
   } else {
-    // The game never loaded: nothing to end but the window.
-    byId('MainFrm').hidden = true;
-    byId('ended').hidden = false;
-    byId('newGame').focus();
+    window.quindorEnded();
   }
 });
 

@@ -13,8 +13,8 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {
-    check, checkEnded, checkEqual, checkStartState, clickDialogButton, launchChromium, log, poll, readDialog,
-    recordedNews, recordNews, runGroup, sleep, snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
+    check, checkEnded, checkEqual, checkStartState, clickDialogButton, kLoadFailedLines, launchChromium, log, poll,
+    readDialog, recordedNews, recordNews, runGroup, sleep, snapshot, startNews, waitForNewGame, waitForReady, withBrowser,
 } from './harness.mjs';
 import { serve } from './serve.mjs';
 import { checkLayout } from './checks.mjs';
@@ -161,8 +161,7 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
             await poll(page, () => document.getElementById('fatalDialog').open, null, 'the fatal box without the page script');
             const box = await readDialog(page, 'fatalDialog');
             checkEqual([box.modal, box.title, box.textLines, box.buttons, box.focus],
-                [true, 'Quindor', ['Quindor has met an error it cannot recover from and will close.',
-                    'The game could not be loaded in this browser.'], ['OK'], 'OK'],
+                [true, 'Quindor', kLoadFailedLines, ['OK'], 'OK'],
                 'the fatal box without the page script: modal, title, text, buttons and focus');
             await clickDialogButton(page, 'fatalDialog', 'OK');
             await checkEnded(page);

@@ -293,6 +293,9 @@ export const winLines = ({ year, age }) => [
 ];
 export const kFeePerYear = 64;
 export const kWinners = 55000;
+// What the fatal box says when the game cannot be loaded.
+export const kLoadFailedLines = ['Quindor has met an error it cannot recover from and will close.',
+    'The game could not be loaded in this browser.'];
 
 // What the page shows now, read in one go: the labels, the news, which
 // parts are shown, the open dialogs and the focus.

@@ -22,8 +22,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {
-    check, checkEnded, checkEqual, checkStartState, checkWinDialog, fail, focusOutline, kFeePerYear, log, lossNews,
-    parseSituation, playUntilWin, poll, readDialog, recordNews, recordedNews, runGroup, snapshot, stopServer,
+    check, checkEnded, checkEqual, checkStartState, checkWinDialog, fail, focusOutline, kFeePerYear, kLoadFailedLines,
+    log, lossNews, parseSituation, playUntilWin, poll, readDialog, recordNews, recordedNews, runGroup, snapshot, stopServer,
     waitForNewGame, waitForReady, waitForServiceWorker, waitForYear, withBrowser,
 } from './harness.mjs';
 import {
@@ -278,9 +278,6 @@ const kClickedYears = 25;
 const kPhonePage = '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>A phone</title>' +
     '<style>html, body { margin: 0; background: #777; } iframe { display: block; border: 0; }</style></head>' +
     '<body><iframe id="phone" title="Quindor"></iframe></body></html>';
-// What the fatal box says when the game cannot be loaded.
-const kLoadFailedLines = ['Quindor has met an error it cannot recover from and will close.',
-    'The game could not be loaded in this browser.'];
 
 // Loads the game into the phone frame, `width` x `height`, and runs `body`
 // with the page inside it.

@@ -9,7 +9,7 @@
 // age panel and the links at its table rectangle in its colour and font
 // size, the game panel not shown, the age list holding its 83 ages, and the
 // banner painted (its largest-contentful-paint entry); for the game also
-// until its module is ready. Then the bytes the game page loads at 1x, file by
+// until its module is ready. Each visit starts once the processors are quiet. Then the bytes the game page loads at 1x, file by
 // file. It prints; it judges nothing.
 //
 // Usage: node bench/web/startup.mjs SITE-DIR LAYOUT-JSON [RUNS]   (RUNS defaults to 25)
@@ -236,12 +236,42 @@ const median = (values) => {
 const ms = (value) => `${value.toFixed(1)} ms`;
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
+// The processors' times so far (user, nice, system, idle, iowait, ...), from /proc/stat.
+const processorTimes = () => fs.readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).slice(1).map(Number);
+const kQuietShare = 0.85;
+const kQuietWindowMs = 100;
+const kQuietMostMs = 3000;
+const quietWaits = [];
+// Waits until the processors have been at least 85 % idle over 100 ms (3 s
+// at most). Headless Chromium 156.0.8078.149 opens a window for each new
+// browser context and loads its address bar's popup pages into two renderers
+// of their own, the harness's flags given: about 0.5 s of work on this
+// machine's two cores, which ran into a visit made at once and swung its times
+// by tens of ms. A player's browser has its window open before the page is
+// asked for.
+async function quiet() {
+    const start = Date.now();
+    let before = processorTimes();
+    while (Date.now() - start < kQuietMostMs) {
+        await new Promise((resolve) => setTimeout(resolve, kQuietWindowMs));
+        const after = processorTimes();
+        const spent = after.map((value, i) => value - before[i]);
+        before = after;
+        const total = spent.reduce((sum, value) => sum + value, 0);
+        if (total > 0 && (spent[3] + (spent[4] || 0)) / total >= kQuietShare) {
+            break;
+        }
+    }
+    quietWaits.push(Date.now() - start);
+}
+
 async function visit(browser, url, isGame) {
     const context = await browser.createBrowserContext();
     try {
         const page = await context.newPage();
         await page.setViewport(kViewport);
         await page.evaluateOnNewDocument(watch, expectation());
+        await quiet();
         await page.goto(url, { waitUntil: 'load' });
         return await poll(page, (game) => window.__bench && window.__bench.drawn !== null &&
             window.__bench.firstContentfulPaint !== null && (!game || window.__bench.ready !== null) && window.__bench,
@@ -367,6 +397,8 @@ try {
     console.log(`  drawn, game / bare page:   ${ratio('game', 'bare')}   (target <= 1.10); median of the ` +
         `${runs} pairs' ratios: ${pairs('game', 'bare')}`);
     console.log(`  first contentful paint, game / bare page: ${(median(times.game.paint) / median(times.bare.paint)).toFixed(2)}`);
+    console.log(`  before each visit, the wait for quiet processors: median ${median(quietWaits)} ms, ` +
+        `${quietWaits.filter((wait) => wait >= kQuietMostMs).length} of ${quietWaits.length} cut short at ${kQuietMostMs / 1000} s`);
 
     await browser.close();
     browser = await launchChromium();

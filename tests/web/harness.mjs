@@ -117,7 +117,9 @@ const kChromiumFlags = [
     // Headless Chromium loads the pages of its own address bar's popup in
     // renderers of their own for each new browser context, though it shows no
     // address bar: up to 105 ms of processor time beside a first visit, which
-    // made the start-up bench's figures swing with it.
+    // made the start-up bench's figures swing with it. 156.0.8078.149 loads
+    // them still, these flags given (two renderers, about 0.5 s of work, for
+    // each new context), so the bench waits for quiet processors before each visit.
     '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI',
 ];
 

@@ -4,8 +4,8 @@
 // before the script has run, or Return on Set before the module has, start
 // exactly one game at that age once they arrive: the press is neither lost
 // nor doubled, and a click where the play button will be is no play. The
-// page asks for its script, module and later style only once its first paint
-// is shown. A page script the network loses is a game that cannot start: the
+// page asks for its banner from its head, before its style is applied, and
+// for its script, module and later style only once its first paint is shown. A page script the network loses is a game that cannot start: the
 // fatal box says so, and New game loads the page again. With scripts off the
 // window is drawn as the table says and says what it needs.
 import fs from 'node:fs';
@@ -117,6 +117,8 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
         // the rest of the style, the script and the module are asked for only
         // after the browser reports the first paint shown. Three first visits,
         // each in a fresh context: the order once is no proof of the rule.
+        // The banner, the first screen's picture, is asked for once, by the
+        // page's head, not when the style is first applied to the window.
         const server = await serve(site);
         const later = ['quindor.css', 'quindor.js', 'quindor.wasm'];
         const seen = [];
@@ -130,9 +132,13 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
                 const asked = (file) => performance.getEntriesByType('resource')
                     .filter((entry) => new URL(entry.name).pathname === `/${file}`)
                     .map((entry) => entry.startTime);
-                return { paint: paint ? paint.startTime : null, asked: files.map(asked) };
+                const banners = performance.getEntriesByType('resource').filter((entry) => /\/banner/.test(entry.name))
+                    .map((entry) => ({ path: new URL(entry.name).pathname, by: entry.initiatorType }));
+                return { paint: paint ? paint.startTime : null, asked: files.map(asked), banners };
             }, later);
             check(times.paint !== null, `visit ${visit}: Chromium reported no first contentful paint`);
+            checkEqual(times.banners, [{ path: '/banner.webp', by: 'link' }],
+                `visit ${visit}: the banners asked for at 1x, and by what`);
             later.forEach((file, i) => {
                 checkEqual(times.asked[i].length, 1, `visit ${visit}: the page's requests for ${file}`);
                 check(times.asked[i][0] > times.paint, `visit ${visit}: ${file} was asked for ` +

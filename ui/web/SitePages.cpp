@@ -525,6 +525,20 @@ std::string DesktopMedia(const DesktopScale& scale) {
     return DesktopWhere(" and " + ScaleMedia(scale));
 }
 
+std::string SharpBannerMedia() {
+    return "not all and (max-resolution: 1dppx), " + DesktopMedia(DesktopScales().front());
+}
+
+std::string PlainBannerMedia() {
+    // One device pixel to the CSS pixel, and no desktop step: a finger's
+    // pointer, or a viewport narrower or lower than the first step's by any
+    // fraction of a pixel.
+    const DesktopScale first = DesktopScales().front();
+    const std::string plain = "(max-resolution: 1dppx) and ";
+    return plain + "(pointer: coarse), " + plain + "(max-width: " + Number(first.minWidth - 0.02) +
+           "px), " + plain + "(max-height: " + Number(first.minHeight - 0.02) + "px)";
+}
+
 std::string LayoutJson() {
     std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
                        ", \"width\": " + std::to_string(layout::kClientSize.width) +
@@ -660,6 +674,8 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
                                {"shortName", Text(kShortName)},
                                {"description", Text(kDescription)},
                                {"panelColour", Rgb(layout::kPanelColour)},
+                               {"plainBannerMedia", PlainBannerMedia()},
+                               {"sharpBannerMedia", SharpBannerMedia()},
                                {"style", Minified(firstScreenCss)},
                                {"windowName", Text(layout::kWindowName)},
                                {"windowControls", controls},

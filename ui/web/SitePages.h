@@ -79,6 +79,12 @@ double DesktopFactor(double width, double height);
 // and of a desktop that takes it.
 std::string ScaleMedia(const DesktopScale& scale);
 std::string DesktopMedia(const DesktopScale& scale);
+// Where the window takes the @2x banner (a device of more than one pixel to
+// the CSS pixel, or a desktop drawn larger) and where the 1x one: the two
+// never meet and leave nothing out, so that the page can ask for its banner
+// before its style is read and be sure the style takes the same one.
+std::string SharpBannerMedia();
+std::string PlainBannerMedia();
 
 // A template with every "{{name}}" replaced by the value of that name.
 // Throws std::invalid_argument when the template names a value not given, or

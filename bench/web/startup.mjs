@@ -9,8 +9,9 @@
 // age panel and the links at its table rectangle in its colour and font
 // size, the game panel not shown, the age list holding its 83 ages, and the
 // banner painted (its largest-contentful-paint entry); for the game also
-// until its module is ready. Each visit starts once the processors are quiet. Then the bytes the game page loads at 1x, file by
-// file. It prints; it judges nothing.
+// until its module is ready. Each visit starts once the processors are
+// quiet. Then the bytes the game page loads at 1x, file by file. It prints;
+// it judges nothing.
 //
 // Usage: node bench/web/startup.mjs SITE-DIR LAYOUT-JSON [RUNS]   (RUNS defaults to 25)
 // Needs the web tests' Node packages (npm ci in tests/web; the web build

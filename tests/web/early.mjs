@@ -5,9 +5,10 @@
 // exactly one game at that age once they arrive: the press is neither lost
 // nor doubled, and a click where the play button will be is no play. The
 // page asks for its banner from its head, before its style is applied, and
-// for its script, module and later style only once its first paint is shown. A page script the network loses is a game that cannot start: the
-// fatal box says so, and New game loads the page again. With scripts off the
-// window is drawn as the table says and says what it needs.
+// for its script, module and later style only once its first paint is shown.
+// A page script the network loses is a game that cannot start: the fatal box
+// says so, and New game loads the page again. With scripts off the window is
+// drawn as the table says and says what it needs.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';

@@ -130,11 +130,11 @@ runGroup('WebEarlyInput', async ({ site, layout }) => {
             await waitForReady(page);
             const times = await page.evaluate((files) => {
                 const paint = performance.getEntriesByName('first-contentful-paint')[0];
-                const asked = (file) => performance.getEntriesByType('resource')
-                    .filter((entry) => new URL(entry.name).pathname === `/${file}`)
-                    .map((entry) => entry.startTime);
-                const banners = performance.getEntriesByType('resource').filter((entry) => /\/banner/.test(entry.name))
-                    .map((entry) => ({ path: new URL(entry.name).pathname, by: entry.initiatorType }));
+                const resources = performance.getEntriesByType('resource')
+                    .map((entry) => ({ path: new URL(entry.name).pathname, by: entry.initiatorType, at: entry.startTime }));
+                const asked = (file) => resources.filter((entry) => entry.path === `/${file}`).map((entry) => entry.at);
+                const banners = resources.filter((entry) => entry.path.startsWith('/banner'))
+                    .map((entry) => ({ path: entry.path, by: entry.by }));
                 return { paint: paint ? paint.startTime : null, asked: files.map(asked), banners };
             }, later);
             check(times.paint !== null, `visit ${visit}: Chromium reported no first contentful paint`);

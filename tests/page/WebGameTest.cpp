@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../core/Fakes.h"
-#include "SitePages.h"
+#include "PageHtml.h"
 #include "Templates.h"
 #include "WebGame.h"
 

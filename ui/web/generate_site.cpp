@@ -20,7 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "SitePages.h"
+#include "LayoutJson.h"
+#include "Manifest.h"
+#include "Minifiers.h"
+#include "PageHtml.h"
+#include "StyleSheets.h"
+#include "WebFonts.h"
 
 namespace {
 

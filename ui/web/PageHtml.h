@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WindowLayout.h"
+
+// The page itself, index.html: the window's controls as elements, in the
+// page's template with its texts, so that the whole window shows before any
+// script runs.
+namespace quindor::web::site {
+
+// The controls inside a container, in reading order: top to bottom, and left
+// to right within a row of controls whose heights overlap.
+std::vector<const layout::Control*> ChildrenInReadingOrder(std::string_view container);
+
+// The page, with `firstScreenCss` as its own style: the first part of its
+// style and the fonts' rules.
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss);
+
+}  // namespace quindor::web::site

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The page's style: its template filled in from the table and parted into
+// the first screen's rules and the later ones, each with the layout's rules.
+namespace quindor::web::site {
+
+// The line of the style template that parts its rules.
+inline constexpr std::string_view kLaterRules = "/* ---- after the first frame ---- */";
+struct PageStyle {
+    std::string firstScreen;
+    std::string later;
+};
+// The style template filled in and parted, each part with the layout's rules.
+PageStyle StyleSheets(std::string_view styleTemplate);
+
+}  // namespace quindor::web::site

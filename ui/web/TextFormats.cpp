@@ -1,0 +1,113 @@
+#include "TextFormats.h"
+
+#include <charconv>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+
+namespace quindor::web::site {
+
+std::string HtmlEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + "\"";
+}
+
+std::string Number(double value) {
+    char digits[32];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    return std::string(digits, result.ptr);
+}
+
+std::string Rgb(const layout::Rgb& colour) {
+    return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+           std::to_string(colour.blue) + ")";
+}
+
+std::string Fill(std::string_view pageTemplate,
+                 const std::map<std::string_view, std::string>& values) {
+    constexpr std::string_view kOpen = "{{";
+    constexpr std::string_view kClose = "}}";
+    std::set<std::string_view> unused;
+    for (const auto& [name, value] : values) {
+        unused.insert(name);
+    }
+    std::string filled;
+    std::size_t at = 0;
+    for (std::size_t open = pageTemplate.find(kOpen); open != std::string_view::npos;
+         open = pageTemplate.find(kOpen, at)) {
+        const std::size_t close = pageTemplate.find(kClose, open);
+        if (close == std::string_view::npos) {
+            throw std::invalid_argument("a template's \"{{\" is never closed");
+        }
+        const std::string_view name =
+            pageTemplate.substr(open + kOpen.size(), close - open - kOpen.size());
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            throw std::invalid_argument("a template names a value nobody gives: " +
+                                        std::string(name));
+        }
+        unused.erase(name);
+        filled.append(pageTemplate.substr(at, open - at)).append(value->second);
+        at = close + kClose.size();
+    }
+    if (!unused.empty()) {
+        throw std::invalid_argument("a template leaves out the value " +
+                                    std::string(*unused.begin()));
+    }
+    return filled.append(pageTemplate.substr(at));
+}
+
+}  // namespace quindor::web::site

@@ -121,7 +121,7 @@ TEST(Page, OnALargerDesktopTheWindowIsDrawnLargerInStepsNeverAbove2) {
               "(pointer: fine) and (min-width: 1508px) and (min-height: 344px), "
               "(pointer: none) and (min-width: 1508px) and (min-height: 344px)");
     // From the first step up the window takes the @2x banner at any device resolution.
-    const std::string style = StyleSheets(sources::StyleTemplate()).firstScreen;
+    const std::string style = Style().firstScreen;
     EXPECT_TRUE(Contains(style,
                          "@media (pointer:fine) and (min-width:1508px) and (min-height:344px),"
                          "(pointer:none) and (min-width:1508px) and (min-height:344px){.window{"

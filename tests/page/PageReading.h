@@ -83,13 +83,16 @@ inline std::string LayoutRules(const std::string& media = "") {
     return rules;
 }
 
-// What the font step writes for the page, in short: a text's size where its
-// face draws it wider than the table's; the page holds it after its own style.
-inline const std::string kFontsCss = "#korvalLabel{font-size:12px}\n";
+// What the font step writes for the page, in short, as it writes it: a
+// text's size where its face draws it wider than the table's, which the page
+// holds after its own style, and a face, which quindor.css holds.
+inline const std::string kFontsCss =
+    "@media (pointer: fine) and (min-width: 603px){\n#korvalLabel{font-size:12px}\n}\n";
+inline const std::string kFacesCss =
+    "@font-face{font-family:\"Quindor Sans\";src:url(fonts/sans.woff2) format(\"woff2\")}\n\n";
 
-inline std::string Page() {
-    return IndexHtml(sources::PageTemplate(),
-                     StyleSheets(sources::StyleTemplate()).firstScreen + kFontsCss);
-}
+// The page's style and the page, as the generator writes them.
+inline PageStyle Style() { return StyleSheets(sources::StyleTemplate(), kFontsCss, kFacesCss); }
+inline std::string Page() { return IndexHtml(sources::PageTemplate(), Style().firstScreen); }
 
 }  // namespace quindor::web::site

@@ -18,7 +18,7 @@ namespace quindor::web::site {
 namespace {
 
 TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsAndBlanksGo) {
-    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    const PageStyle style = Style();
     for (const std::string& css : {style.firstScreen, style.later}) {
         EXPECT_FALSE(Contains(css, "/*"));
         EXPECT_FALSE(Contains(css, "{{"));
@@ -31,13 +31,31 @@ TEST(StyleSheet, TheTablesValuesComeInAndTheCommentsAndBlanksGo) {
     EXPECT_TRUE(Contains(style.later, ".boxTitle{font-size:16px;padding:10px 12px}"));
 }
 
+TEST(StyleSheet, TheFontStepsRulesComeLastInTheirPartMinifiedWithIt) {
+    const PageStyle style = Style();
+    // The fitted sizes win over the layout's, for the first screen; the
+    // faces are declared with the rest of the style.
+    EXPECT_TRUE(style.firstScreen.ends_with(
+        "\n@media (pointer:fine) and (min-width:603px){#korvalLabel{font-size:12px}\n}\n"))
+        << style.firstScreen;
+    EXPECT_TRUE(style.later.ends_with(
+        "\n@font-face{font-family:\"Quindor Sans\";src:url(fonts/sans.woff2) format(\"woff2\")}\n"))
+        << style.later;
+    EXPECT_FALSE(Contains(style.firstScreen, "@font-face"));
+    EXPECT_FALSE(Contains(style.later, "#korvalLabel{font-size:12px}"));
+    // Minified already: the page and quindor.css hold them as they are.
+    for (const std::string& css : {style.firstScreen, style.later}) {
+        EXPECT_EQ(Minified(css), css);
+    }
+}
+
 TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
     const std::string html = Page();
-    const PageStyle style = StyleSheets(sources::StyleTemplate());
+    const PageStyle style = Style();
     // The page holds the first screen's style and the fonts' rules, and asks
     // for no style sheet and no script: its own inline script fetches the
     // rest once the first paint is shown.
-    EXPECT_TRUE(Contains(html, "<style>\n" + Minified(style.firstScreen + kFontsCss) + "</style>"));
+    EXPECT_TRUE(Contains(html, "<style>\n" + style.firstScreen + "</style>"));
     EXPECT_FALSE(Contains(html, "<link rel=\"stylesheet\""));
     EXPECT_FALSE(Contains(html, "<script type=\"module\""));
     EXPECT_FALSE(Contains(html, "<script src="));
@@ -74,8 +92,8 @@ TEST(Page, TheFirstScreenWaitsForNoFileAndHasTheRulesOfWhatItShows) {
     EXPECT_TRUE(Contains(style.later, ".box{"));
     EXPECT_FALSE(Contains(style.firstScreen, ".box{"));
     // The template must part its rules, once.
-    EXPECT_THROW(StyleSheets("a{}"), std::invalid_argument);
-    EXPECT_THROW(StyleSheets(std::string(kLaterRules) + std::string(kLaterRules)),
+    EXPECT_THROW(StyleSheets("a{}", "", ""), std::invalid_argument);
+    EXPECT_THROW(StyleSheets(std::string(kLaterRules) + std::string(kLaterRules), "", ""),
                  std::invalid_argument);
 }
 

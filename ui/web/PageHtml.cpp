@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Minifiers.h"
 #include "PageControls.h"
 #include "PageMetrics.h"
 #include "TextFormats.h"
@@ -202,7 +201,7 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
                                {"panelColour", Rgb(layout::kPanelColour)},
                                {"plainBannerMedia", PlainBannerMedia()},
                                {"sharpBannerMedia", SharpBannerMedia()},
-                               {"style", Minified(firstScreenCss)},
+                               {"style", std::string(firstScreenCss)},
                                {"windowName", Text(layout::kWindowName)},
                                {"windowControls", controls},
                                {"endedText", Text(kEndedText)},

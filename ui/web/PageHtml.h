@@ -15,8 +15,8 @@ namespace quindor::web::site {
 // to right within a row of controls whose heights overlap.
 std::vector<const layout::Control*> ChildrenInReadingOrder(std::string_view container);
 
-// The page, with `firstScreenCss` as its own style: the first part of its
-// style and the fonts' rules.
+// The page, with `firstScreenCss` as its own style, as given: the first part
+// of its style with the fonts' fitted sizes, minified (see StyleSheets).
 std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss);
 
 }  // namespace quindor::web::site

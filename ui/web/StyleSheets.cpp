@@ -11,7 +11,8 @@
 
 namespace quindor::web::site {
 
-PageStyle StyleSheets(std::string_view styleTemplate) {
+PageStyle StyleSheets(std::string_view styleTemplate, std::string_view fitsCss,
+                      std::string_view facesCss) {
     const std::string filled =
         Fill(styleTemplate, {{"windowWidth", std::to_string(layout::kClientSize.width)},
                              {"pageMargin", std::to_string(kPageMargin) + "px"},
@@ -29,8 +30,8 @@ PageStyle StyleSheets(std::string_view styleTemplate) {
     }
     // The template's comments and indents are for its readers, not for every
     // visitor's download.
-    return {Minified(filled.substr(0, later) + LayoutCss(Part::FirstScreen)),
-            Minified(filled.substr(later) + LayoutCss(Part::Later))};
+    return {Minified(filled.substr(0, later) + LayoutCss(Part::FirstScreen) + std::string(fitsCss)),
+            Minified(filled.substr(later) + LayoutCss(Part::Later) + std::string(facesCss))};
 }
 
 }  // namespace quindor::web::site

@@ -22,7 +22,6 @@
 
 #include "LayoutJson.h"
 #include "Manifest.h"
-#include "Minifiers.h"
 #include "PageHtml.h"
 #include "StyleSheets.h"
 #include "WebFonts.h"
@@ -77,11 +76,11 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
         screenshotSizes.push_back(*size);
         written = written && Write(siteDir / site::kScreenshotFolder / shot.file, picture);
     }
-    const site::PageStyle style = site::StyleSheets(Read(templates / "quindor.css.in"));
-    const std::string page =
-        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fitsCss));
+    const site::PageStyle style =
+        site::StyleSheets(Read(templates / "quindor.css.in"), Read(fitsCss), Read(facesCss));
+    const std::string page = site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen);
     written = written && Write(siteDir / "index.html", page) &&
-              Write(siteDir / "quindor.css", style.later + site::Minified(Read(facesCss))) &&
+              Write(siteDir / "quindor.css", style.later) &&
               Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));
     return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "Manifest.h"
 #include "PageMetrics.h"
 #include "PageReading.h"
+#include "TextFormats.h"
 #include "WebFonts.h"
 #include "WindowLayout.h"
 
@@ -17,12 +18,12 @@ namespace {
 
 TEST(LayoutJson, EveryControlWithItsTableValues) {
     const std::string json = LayoutJson();
-    EXPECT_EQ(json.rfind(
-                  "{\"window\": {\"name\": \"MainFrm\", \"width\": 603, \"height\": 262, "
-                  "\"caption\": \"Quindor (feel your real chance to win)\", \"colour\": [240, 240, "
-                  "240]},\n \"banner\": "
-                  "{\"width\": 720, \"height\": 85},",
-                  0),
+    EXPECT_EQ(json.rfind("{\n  \"window\": {\n    \"name\": \"MainFrm\",\n    \"width\": 603,\n"
+                         "    \"height\": 262,\n"
+                         "    \"caption\": \"Quindor (feel your real chance to win)\",\n"
+                         "    \"colour\": [240, 240, 240]\n  },\n"
+                         "  \"banner\": {\n    \"width\": 720,\n    \"height\": 85\n  },",
+                         0),
               0u);
     EXPECT_NE(json.find("{\"name\": \"statusLabel\", \"kind\": \"Label\", \"container\": "
                         "\"Frame1\", \"rect\": {\"left\": 7, \"top\": 13, \"width\": 562, "
@@ -33,7 +34,7 @@ TEST(LayoutJson, EveryControlWithItsTableValues) {
     EXPECT_NE(json.find("\"font\": {\"face\": \"Times New Roman\", \"pointSize\": 23.25, "
                         "\"bold\": false}, \"textColour\": [255, 255, 255]"),
               std::string::npos);
-    EXPECT_EQ(Count(json, "{\"name\": "), layout::kControls.size() + 1);
+    EXPECT_EQ(Count(json, "\"name\": "), layout::kControls.size() + 1);
 }
 
 TEST(Fonts, EachFaceHoldsEveryCharacterItsControlsShow) {
@@ -79,6 +80,10 @@ TEST(Manifest, NamesTheGameAndOffersMaskableIconsAndScreenshotsOfTheirTrueSizes)
                             "\"type\": \"image/png\", \"form_factor\": \"wide\", \"label\": "),
               std::string::npos);
     EXPECT_NE(manifest.find("\"start_url\": \"./\""), std::string::npos);
+    // The window's panel colour, from the table.
+    const std::string panel = HexColour(layout::kPanelColour);
+    EXPECT_NE(manifest.find("\"background_color\": \"" + panel + "\""), std::string::npos);
+    EXPECT_NE(manifest.find("\"theme_color\": \"" + panel + "\""), std::string::npos);
     EXPECT_THROW(Manifest(std::vector<PictureSize>{narrow}), std::invalid_argument);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "JsonWriter.h"
 #include "TextFormats.h"
+#include "WindowLayout.h"
 
 namespace quindor::web::site {
 namespace {
@@ -29,6 +31,22 @@ TEST(Escaping, HtmlAndJsonEscapeWhatWouldEndTheirText) {
     for (const auto& c : cases) {
         EXPECT_EQ(HtmlEscaped(c.text), c.html) << c.text;
         EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+    }
+}
+
+TEST(Colours, AsCssAndAManifestWriteThem) {
+    const struct {
+        layout::Rgb colour;
+        std::string_view css;
+        std::string_view hex;
+    } cases[] = {
+        {{240, 240, 240}, "rgb(240,240,240)", "#f0f0f0"},
+        {{0, 0, 255}, "rgb(0,0,255)", "#0000ff"},
+        {{1, 171, 16}, "rgb(1,171,16)", "#01ab10"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rgb(c.colour), c.css);
+        EXPECT_EQ(HexColour(c.colour), c.hex);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "LayoutJson.h"
 
+#include "JsonWriter.h"
 #include "PageMetrics.h"
 #include "TextFormats.h"
 #include "WindowLayout.h"
@@ -28,56 +29,100 @@ std::string_view KindName(Kind kind) {
     return "";
 }
 
-std::string RgbJson(const layout::Rgb& colour) {
-    return std::string("[").append(std::to_string(colour.red)) + ", " +
-           std::to_string(colour.green) + ", " + std::to_string(colour.blue) + "]";
+void WriteRgb(JsonWriter& json, const layout::Rgb& colour) {
+    json.BeginArray().Number(colour.red).Number(colour.green).Number(colour.blue).End();
+}
+
+void WriteControl(JsonWriter& json, const Control& control) {
+    const layout::Rect& r = control.rect;
+    json.BeginObject()
+        .Key("name")
+        .String(control.name)
+        .Key("kind")
+        .String(KindName(control.kind))
+        .Key("container")
+        .String(control.container)
+        .Key("rect")
+        .BeginObject()
+        .Key("left")
+        .Number(r.left)
+        .Key("top")
+        .Number(r.top)
+        .Key("width")
+        .Number(r.width)
+        .Key("height")
+        .Number(r.height)
+        .End()
+        .Key("text")
+        .String(control.text)
+        .Key("font")
+        .BeginObject()
+        .Key("face")
+        .String(control.font.face)
+        .Key("pointSize")
+        .Number(control.font.pointSize)
+        .Key("bold")
+        .Bool(control.font.bold)
+        .End()
+        .Key("textColour");
+    if (control.textColour) {
+        WriteRgb(json, *control.textColour);
+    } else {
+        json.Null();
+    }
+    json.Key("align")
+        .String(control.align == layout::Align::Centre ? "Centre" : "Left")
+        .Key("address")
+        .String(control.address)
+        .Key("takesFocus")
+        .Bool(control.takesFocus)
+        .End();
 }
 
 }  // namespace
 
 std::string LayoutJson() {
-    std::string json = "{\"window\": {\"name\": " + JsonString(layout::kWindowName) +
-                       ", \"width\": " + std::to_string(layout::kClientSize.width) +
-                       ", \"height\": " + std::to_string(layout::kClientSize.height) +
-                       ", \"caption\": " + JsonString(window::kCaption) +
-                       ", \"colour\": " + RgbJson(layout::kPanelColour) + "},\n" +
-                       " \"banner\": {\"width\": " + std::to_string(layout::kBannerSize.width) +
-                       ", \"height\": " + std::to_string(layout::kBannerSize.height) + "},\n" +
-                       " \"pageMargin\": " + std::to_string(kPageMargin) + ",\n \"scales\": [";
+    JsonWriter json;
+    json.BeginObject()
+        .Key("window")
+        .BeginObject()
+        .Key("name")
+        .String(layout::kWindowName)
+        .Key("width")
+        .Number(layout::kClientSize.width)
+        .Key("height")
+        .Number(layout::kClientSize.height)
+        .Key("caption")
+        .String(window::kCaption)
+        .Key("colour");
+    WriteRgb(json, layout::kPanelColour);
+    json.End()
+        .Key("banner")
+        .BeginObject()
+        .Key("width")
+        .Number(layout::kBannerSize.width)
+        .Key("height")
+        .Number(layout::kBannerSize.height)
+        .End()
+        .Key("pageMargin")
+        .Number(kPageMargin)
+        .Key("scales")
+        .BeginArray();
     for (const DesktopScale& scale : DesktopScales()) {
-        json += std::string(json.back() == '[' ? "" : ", ") +
-                "{\"factor\": " + Number(scale.factor) +
-                ", \"minWidth\": " + std::to_string(scale.minWidth) +
-                ", \"minHeight\": " + std::to_string(scale.minHeight) + "}";
+        json.BeginObject()
+            .Key("factor")
+            .Number(scale.factor)
+            .Key("minWidth")
+            .Number(scale.minWidth)
+            .Key("minHeight")
+            .Number(scale.minHeight)
+            .End();
     }
-    json += "],\n \"controls\": [";
-    bool first = true;
+    json.End().Key("controls").BeginArray();
     for (const Control& control : layout::kControls) {
-        json += first ? "\n  " : ",\n  ";
-        first = false;
-        const layout::Rect& r = control.rect;
-        json += "{\"name\": " + JsonString(control.name) +
-                ", \"kind\": " + JsonString(KindName(control.kind)) +
-                ", \"container\": " + JsonString(control.container) +
-                ", \"rect\": {\"left\": " + std::to_string(r.left) +
-                ", \"top\": " + std::to_string(r.top) + ", \"width\": " + std::to_string(r.width) +
-                ", \"height\": " + std::to_string(r.height) + "}" +
-                ", \"text\": " + JsonString(control.text) +
-                ", \"font\": {\"face\": " + JsonString(control.font.face) +
-                ", \"pointSize\": " + Number(control.font.pointSize) +
-                ", \"bold\": " + (control.font.bold ? "true" : "false") + "}" +
-                ", \"textColour\": ";
-        if (control.textColour) {
-            json += RgbJson(*control.textColour);
-        } else {
-            json += "null";
-        }
-        json += std::string(", \"align\": ") +
-                (control.align == layout::Align::Centre ? "\"Centre\"" : "\"Left\"") +
-                ", \"address\": " + JsonString(control.address) +
-                ", \"takesFocus\": " + (control.takesFocus ? "true" : "false") + "}";
+        WriteControl(json, control);
     }
-    return json + "\n]}\n";
+    return json.End().End().Text();
 }
 
 }  // namespace quindor::web::site

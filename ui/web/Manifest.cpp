@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "JsonWriter.h"
 #include "TextFormats.h"
 #include "WebTexts.h"
+#include "WindowLayout.h"
 #include "WindowTexts.h"
 
 namespace quindor::web::site {
@@ -40,36 +42,63 @@ std::string Manifest(std::span<const PictureSize> screenshotSizes) {
     if (screenshotSizes.size() != kScreenshots.size()) {
         throw std::invalid_argument("the manifest needs the size of each of its screenshots");
     }
-    const std::string background = "\"#f0f0f0\"";
-    std::string icons;
+    const std::string background = HexColour(layout::kPanelColour);
+    JsonWriter json;
+    json.BeginObject()
+        .Key("name")
+        .String(window::kCaption)
+        .Key("short_name")
+        .String(kShortName)
+        .Key("description")
+        .String(kDescription)
+        .Key("lang")
+        .String("en")
+        .Key("start_url")
+        .String("./")
+        .Key("scope")
+        .String("./")
+        .Key("display")
+        .String("standalone")
+        .Key("background_color")
+        .String(background)
+        .Key("theme_color")
+        .String(background)
+        .Key("icons")
+        .BeginArray();
     for (const int size : {192, 512}) {
         const std::string file = "icons/flag-maskable-" + std::to_string(size) + ".png";
         const std::string sizes = std::to_string(size) + "x" + std::to_string(size);
         for (const std::string_view purpose : {"any", "maskable"}) {
-            icons += std::string(icons.empty() ? "\n    " : ",\n    ") +
-                     "{\"src\": " + JsonString(file) + ", \"sizes\": " + JsonString(sizes) +
-                     ", \"type\": \"image/png\", \"purpose\": " + JsonString(purpose) + "}";
+            json.BeginObject()
+                .Key("src")
+                .String(file)
+                .Key("sizes")
+                .String(sizes)
+                .Key("type")
+                .String("image/png")
+                .Key("purpose")
+                .String(purpose)
+                .End();
         }
     }
-    std::string screenshots;
+    json.End().Key("screenshots").BeginArray();
     for (std::size_t i = 0; i < kScreenshots.size(); ++i) {
         const Screenshot& shot = kScreenshots.at(i);
         const PictureSize& size = screenshotSizes[i];
-        screenshots +=
-            std::string(screenshots.empty() ? "\n    " : ",\n    ") + "{\"src\": " +
-            JsonString(std::string(kScreenshotFolder) + "/" + std::string(shot.file)) +
-            ", \"sizes\": " +
-            JsonString(std::to_string(size.width) + "x" + std::to_string(size.height)) +
-            ", \"type\": \"image/png\", \"form_factor\": " + JsonString(shot.formFactor) +
-            ", \"label\": " + JsonString(shot.label) + "}";
+        json.BeginObject()
+            .Key("src")
+            .String(std::string(kScreenshotFolder) + "/" + std::string(shot.file))
+            .Key("sizes")
+            .String(std::to_string(size.width) + "x" + std::to_string(size.height))
+            .Key("type")
+            .String("image/png")
+            .Key("form_factor")
+            .String(shot.formFactor)
+            .Key("label")
+            .String(shot.label)
+            .End();
     }
-    return "{\n  \"name\": " + JsonString(window::kCaption) +
-           ",\n  \"short_name\": " + JsonString(kShortName) +
-           ",\n  \"description\": " + JsonString(kDescription) +
-           ",\n  \"lang\": \"en\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n"
-           "  \"display\": \"standalone\",\n  \"background_color\": " +
-           background + ",\n  \"theme_color\": " + background + ",\n  \"icons\": [" + icons +
-           "\n  ],\n  \"screenshots\": [" + screenshots + "\n  ]\n}\n";
+    return json.End().End().Text();
 }
 
 }  // namespace quindor::web::site

@@ -33,38 +33,6 @@ std::string HtmlEscaped(std::string_view text) {
     return escaped;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                json += "\\\"";
-                break;
-            case '\\':
-                json += "\\\\";
-                break;
-            case '\n':
-                json += "\\n";
-                break;
-            case '\r':
-                json += "\\r";
-                break;
-            case '\t':
-                json += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    json += escaped;
-                } else {
-                    json += c;
-                }
-        }
-    }
-    return json + "\"";
-}
-
 std::string Number(double value) {
     char digits[32];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
@@ -74,6 +42,13 @@ std::string Number(double value) {
 std::string Rgb(const layout::Rgb& colour) {
     return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
            std::to_string(colour.blue) + ")";
+}
+
+std::string HexColour(const layout::Rgb& colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<unsigned>(colour.red),
+                  static_cast<unsigned>(colour.green), static_cast<unsigned>(colour.blue));
+    return hex;
 }
 
 std::string Fill(std::string_view pageTemplate,

@@ -6,18 +6,17 @@
 
 #include "WindowLayout.h"
 
-// The text formats the site's files share: HTML text, JSON strings, numbers
-// and colours as CSS and JSON write them, and the templates' placeholders.
+// The text formats the site's files share: HTML text, numbers and colours as
+// CSS and JSON write them, and the templates' placeholders.
 namespace quindor::web::site {
 
 // Text for HTML content and attribute values in double quotes.
 std::string HtmlEscaped(std::string_view text);
-// A JSON string, quotes included. The text is UTF-8; control characters are escaped.
-std::string JsonString(std::string_view text);
 // A number as CSS and JSON write it: the shortest form that reads back the same.
 std::string Number(double value);
-// A colour as CSS writes it: rgb(r,g,b).
+// A colour as CSS writes it, rgb(r,g,b), and as a web app manifest does, #rrggbb.
 std::string Rgb(const layout::Rgb& colour);
+std::string HexColour(const layout::Rgb& colour);
 
 // A template with every "{{name}}" replaced by the value of that name.
 // Throws std::invalid_argument when the template names a value not given, or

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "JsonWriter.h"
 #include "PageMetrics.h"
 #include "TextFormats.h"
 #include "Texts.h"
@@ -127,41 +128,52 @@ std::string FontsJson() {
         dialog.insert(c);
     }
 
-    std::string json = "{\"faces\": [";
-    bool firstFace = true;
+    JsonWriter json;
+    json.BeginObject().Key("faces").BeginArray();
     for (const WebFace& face : kFaces) {
-        json += std::string(firstFace ? "\n  " : ",\n  ") +
-                "{\"family\": " + JsonString(face.family) +
-                ", \"weight\": " + std::to_string(face.weight) +
-                ", \"source\": " + JsonString(face.source) +
-                ", \"file\": " + JsonString(FontFile(face)) +
-                ", \"text\": " + JsonString(Utf8(charactersOf(face))) + "}";
-        firstFace = false;
+        json.BeginObject()
+            .Key("family")
+            .String(face.family)
+            .Key("weight")
+            .Number(face.weight)
+            .Key("source")
+            .String(face.source)
+            .Key("file")
+            .String(FontFile(face))
+            .Key("text")
+            .String(Utf8(charactersOf(face)))
+            .End();
     }
-    json += "\n ],\n \"desktopMedia\": " + JsonString(DesktopMedia()) +
-            ",\n \"smallestPixelSize\": " + Number(PointsToPixels(layout::kSmallestPointSize)) +
-            ",\n \"fits\": [";
-    bool first = true;
+    json.End()
+        .Key("desktopMedia")
+        .String(DesktopMedia())
+        .Key("smallestPixelSize")
+        .Number(PointsToPixels(layout::kSmallestPointSize))
+        .Key("fits")
+        .BeginArray();
     for (const Control& control : layout::kControls) {
         if (control.kind == Kind::AgeList || control.kind == Kind::Frame) {
             continue;
         }
-        const WebFace face = FaceFor(control.font);
-        json += std::string(first ? "\n  " : ",\n  ") + "{\"id\": " + JsonString(control.name) +
-                ", \"source\": " + JsonString(face.source) +
-                ", \"pixelSize\": " + Number(PointsToPixels(control.font.pointSize)) +
-                ", \"room\": " + Number(TextRoom(control)) + ", \"lines\": [";
-        first = false;
-        bool firstLine = true;
+        json.BeginObject()
+            .Key("id")
+            .String(control.name)
+            .Key("source")
+            .String(FaceFor(control.font).source)
+            .Key("pixelSize")
+            .Number(PointsToPixels(control.font.pointSize))
+            .Key("room")
+            .Number(TextRoom(control))
+            .Key("lines")
+            .BeginArray();
         for (const std::string& text : layout::WidestTexts(control)) {
             for (const std::string& line : Lines(text)) {
-                json += (firstLine ? "" : ", ") + JsonString(line);
-                firstLine = false;
+                json.String(line);
             }
         }
-        json += "]}";
+        json.End().End();
     }
-    return json + "\n ]}\n";
+    return json.End().End().Text();
 }
 
 }  // namespace quindor::web::site

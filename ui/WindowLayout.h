@@ -76,6 +76,18 @@ struct Control {
 };
 
 inline constexpr std::string_view kWindowName = "MainFrm";
+
+// The names of the controls the windows' code and the page address.
+namespace names {
+inline constexpr std::string_view kYear = "currentYearLabel";
+inline constexpr std::string_view kGamePanel = "mainFrame";
+inline constexpr std::string_view kPlay = "play";
+inline constexpr std::string_view kStatus = "statusLabel";
+inline constexpr std::string_view kSituation = "infoLabel";
+inline constexpr std::string_view kAgePanel = "ageFrame";
+inline constexpr std::string_view kAgeList = "ageCombo";
+inline constexpr std::string_view kSet = "ageCommand";
+}  // namespace names
 inline constexpr Size kClientSize{603, 262};
 
 inline constexpr Rgb kPanelColour{240, 240, 240};

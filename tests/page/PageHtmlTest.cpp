@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PageHtml.h"
+#include "PageIds.h"
 #include "PageReading.h"
 #include "TextFormats.h"
 #include "WebGame.h"
@@ -64,6 +65,25 @@ TEST(Page, TheTemplateIsFilledWholeAndHoldsEachElementTheGameAddressesOnce) {
         EXPECT_EQ(Count(html, "id=\"" + id + "\""), 1u) << id;
     }
     EXPECT_TRUE(Contains(html, "<div id=\"MainFrm\" class=\"window\">\n<h1 class=\"heading\">"));
+}
+
+TEST(Page, TheTemplateTakesEveryIdFromTheGeneratorAndWritesNoneByHand) {
+    const std::string source = sources::PageTemplate();
+    const std::string html = Page();
+    for (const auto& entry : PageIds()) {
+        const std::string& id = entry.second;
+        // As an element's id, a box's title or text, or the inline script's.
+        for (const std::string& named :
+             {"id=\"" + id + "\"", "by=\"" + id + "\"", "(\"" + id + "\")"}) {
+            EXPECT_EQ(source.find(named), std::string::npos) << named;
+        }
+        EXPECT_EQ(Count(html, "id=\"" + id + "\""), 1u) << id;
+    }
+    // The inline script addresses its elements by the same ids.
+    for (const std::string& id : {std::string(layout::names::kAgeList), std::string(page::kEnded),
+                                  std::string(page::kNewGame), std::string(page::kFatalDialog)}) {
+        EXPECT_TRUE(Contains(html, "getElementById(\"" + id + "\")")) << id;
+    }
 }
 
 TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {

@@ -1,5 +1,6 @@
 #include "Minifiers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quindor::web::site {
@@ -54,6 +55,25 @@ std::string Minified(std::string_view css) {
         code += '\n';
     }
     return code;
+}
+
+std::string WithoutCommentLines(std::string_view script) {
+    std::string kept;
+    // Each line with the break before it (the first line has none).
+    std::size_t at = 0;
+    bool first = true;
+    while (first || at < script.size()) {
+        const std::size_t start = first ? 0 : at + 1;
+        const std::size_t end = std::min(script.find('\n', start), script.size());
+        const std::string_view line = script.substr(start, end - start);
+        const std::size_t code = line.find_first_not_of(" \t");
+        if (code == std::string_view::npos || !line.substr(code).starts_with("//")) {
+            kept.append(script.substr(at, end - at));
+        }
+        at = end;
+        first = false;
+    }
+    return kept;
 }
 
 }  // namespace quindor::web::site

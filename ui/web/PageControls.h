@@ -9,7 +9,7 @@ namespace quindor::web::site {
 
 // The panel the window hides at start (the game panel): the first screen
 // needs none of its rules.
-inline constexpr std::string_view kHiddenAtStart = "mainFrame";
+inline constexpr std::string_view kHiddenAtStart = layout::names::kGamePanel;
 
 // Whether the control is shown when the page starts: not in the panel hidden then.
 bool ShownAtStart(const layout::Control& control);

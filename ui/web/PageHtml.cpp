@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PageControls.h"
+#include "PageIds.h"
 #include "PageMetrics.h"
 #include "TextFormats.h"
 #include "Texts.h"
@@ -22,7 +23,7 @@ struct Description {
     std::string_view control;
     std::string_view describedBy;
 };
-constexpr Description kDescriptions[] = {{"play", "statusLabel"}};
+constexpr Description kDescriptions[] = {{layout::names::kPlay, layout::names::kStatus}};
 
 std::string_view DescribedBy(const Control& control) {
     for (const Description& description : kDescriptions) {
@@ -195,27 +196,28 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
     std::string controls;
     AppendChildren(controls, layout::kWindowName);
     // Until the game reports its own error, the fatal box tells of a game that could not load.
-    return Fill(pageTemplate, {{"caption", Text(window::kCaption)},
-                               {"shortName", Text(kShortName)},
-                               {"description", Text(kDescription)},
-                               {"panelColour", Rgb(layout::kPanelColour)},
-                               {"plainBannerMedia", PlainBannerMedia()},
-                               {"sharpBannerMedia", SharpBannerMedia()},
-                               {"style", std::string(firstScreenCss)},
-                               {"windowName", Text(layout::kWindowName)},
-                               {"windowControls", controls},
-                               {"endedText", Text(kEndedText)},
-                               {"newGameCaption", Text(kNewGameCaption)},
-                               {"reminderTitle", Text(ChoiceReminderTitle())},
-                               {"reminderText", Text(ChoiceReminderText())},
-                               {"okCaption", Text(kOkCaption)},
-                               {"winTitle", Text(WinMessageTitle())},
-                               {"yesCaption", Text(kYesCaption)},
-                               {"noCaption", Text(kNoCaption)},
-                               {"fatalTitle", Text(window::kFatalTitle)},
-                               {"loadFailedText",
-                                Text(std::string(window::kFatalIntro) + "\n\n" + kLoadFailedText)},
-                               {"noScriptText", Text(kNoScriptText)}});
+    return Fill(
+        pageTemplate,
+        {{"caption", Text(window::kCaption)},
+         {"shortName", Text(kShortName)},
+         {"description", Text(kDescription)},
+         {"panelColour", Rgb(layout::kPanelColour)},
+         {"plainBannerMedia", PlainBannerMedia()},
+         {"sharpBannerMedia", SharpBannerMedia()},
+         {"style", std::string(firstScreenCss)},
+         {"windowControls", controls},
+         {"endedText", Text(kEndedText)},
+         {"newGameCaption", Text(kNewGameCaption)},
+         {"reminderTitle", Text(ChoiceReminderTitle())},
+         {"reminderText", Text(ChoiceReminderText())},
+         {"okCaption", Text(kOkCaption)},
+         {"winTitle", Text(WinMessageTitle())},
+         {"yesCaption", Text(kYesCaption)},
+         {"noCaption", Text(kNoCaption)},
+         {"fatalTitle", Text(window::kFatalTitle)},
+         {"loadFailedText", Text(std::string(window::kFatalIntro) + "\n\n" + kLoadFailedText)},
+         {"noScriptText", Text(kNoScriptText)}},
+        PageIds());
 }
 
 }  // namespace quindor::web::site

@@ -1,5 +1,5 @@
 # Puts the site together in SITE_DIR once the generator and the font step have
-# written theirs: copies the page's script, module and pictures, writes
+# written theirs: copies the module and the pictures, writes
 # the service worker with the list of files and a cache name made from their
 # digest, and prints the module's size and what a first visit loads.
 # Run with cmake -P and: SOURCE_DIR (the project), SITE_DIR, MODULE (the
@@ -12,11 +12,6 @@ set(web ${SOURCE_DIR}/ui/web)
 set(assets ${SOURCE_DIR}/assets)
 file(MAKE_DIRECTORY ${SITE_DIR}/icons ${SITE_DIR}/fonts)
 
-# The page's script goes without its comments of whole lines, which are for
-# its readers.
-file(READ ${web}/quindor.js script)
-string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "" script "${script}")
-file(WRITE ${SITE_DIR}/quindor.js "${script}")
 file(COPY ${MODULE}
      ${assets}/banner.jpg ${assets}/banner@2x.jpg ${assets}/banner.webp ${assets}/banner@2x.webp
      ${assets}/hand-cursor.png ${assets}/hand-cursor@2x.png

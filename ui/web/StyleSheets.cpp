@@ -22,7 +22,8 @@ PageStyle StyleSheets(std::string_view styleTemplate, std::string_view fitsCss,
                              {"textSize", Number(kHandTextPixels) + "px"},
                              {"targetSize", Number(kHandTargetPixels) + "px"},
                              {"firstFrameFamilies", SystemFamilies(kDialogFace)},
-                             {"families", FontFamilies(kDialogFace)}});
+                             {"families", FontFamilies(kDialogFace)},
+                             {"panelColour", HexColour(layout::kPanelColour)}});
     const std::size_t later = filled.find(kLaterRules);
     if (later == std::string::npos || filled.find(kLaterRules, later + 1) != std::string::npos) {
         throw std::invalid_argument("the style template must part its rules once, with " +

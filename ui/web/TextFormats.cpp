@@ -51,12 +51,15 @@ std::string HexColour(const layout::Rgb& colour) {
     return hex;
 }
 
-std::string Fill(std::string_view pageTemplate,
-                 const std::map<std::string_view, std::string>& values) {
+std::string Fill(std::string_view pageTemplate, const TemplateValues& values,
+                 const TemplateValues& optional) {
     constexpr std::string_view kOpen = "{{";
     constexpr std::string_view kClose = "}}";
     std::set<std::string_view> unused;
     for (const auto& [name, value] : values) {
+        if (optional.contains(name)) {
+            throw std::invalid_argument("a template's value is given twice: " + std::string(name));
+        }
         unused.insert(name);
     }
     std::string filled;
@@ -69,8 +72,11 @@ std::string Fill(std::string_view pageTemplate,
         }
         const std::string_view name =
             pageTemplate.substr(open + kOpen.size(), close - open - kOpen.size());
-        const auto value = values.find(name);
+        auto value = values.find(name);
         if (value == values.end()) {
+            value = optional.find(name);
+        }
+        if (value == optional.end()) {
             throw std::invalid_argument("a template names a value nobody gives: " +
                                         std::string(name));
         }

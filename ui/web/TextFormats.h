@@ -18,10 +18,14 @@ std::string Number(double value);
 std::string Rgb(const layout::Rgb& colour);
 std::string HexColour(const layout::Rgb& colour);
 
+// A template's values by name.
+using TemplateValues = std::map<std::string_view, std::string>;
 // A template with every "{{name}}" replaced by the value of that name.
 // Throws std::invalid_argument when the template names a value not given, or
-// leaves out one that is: a page that lost a text or got a stray one.
-std::string Fill(std::string_view pageTemplate,
-                 const std::map<std::string_view, std::string>& values);
+// leaves out one of `values`: a page that lost a text or got a stray one.
+// The `optional` values, such as the page's ids, it may leave out; a name
+// in both is refused.
+std::string Fill(std::string_view pageTemplate, const TemplateValues& values,
+                 const TemplateValues& optional = {});
 
 }  // namespace quindor::web::site

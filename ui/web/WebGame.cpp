@@ -28,25 +28,25 @@ public:
     int ChosenAgePosition() override { return chosenPosition; }
 
     void ShowAgePanel() override {
-        page_.SetHidden("mainFrame", true);
-        page_.SetHidden("ageFrame", false);
-        page_.Focus("ageCombo");
+        page_.SetHidden(layout::names::kGamePanel, true);
+        page_.SetHidden(layout::names::kAgePanel, false);
+        page_.Focus(layout::names::kAgeList);
     }
 
     void ShowGamePanel() override {
-        page_.SetHidden("ageFrame", true);
-        page_.SetHidden("mainFrame", false);
-        page_.Focus("play");
+        page_.SetHidden(layout::names::kAgePanel, true);
+        page_.SetHidden(layout::names::kGamePanel, false);
+        page_.Focus(layout::names::kPlay);
     }
 
     void ShowYear(const std::string& year) override {
-        page_.SetText("currentYearLabel", ForPage(year));
+        page_.SetText(layout::names::kYear, ForPage(year));
     }
     void ShowSituation(const std::string& situation) override {
-        page_.SetText("infoLabel", ForPage(situation));
+        page_.SetText(layout::names::kSituation, ForPage(situation));
     }
     void ShowStatus(const std::string& status) override {
-        page_.SetText("statusLabel", ForPage(status));
+        page_.SetText(layout::names::kStatus, ForPage(status));
     }
     void Announce(const std::string& news) override { page_.Announce(ForPage(news)); }
 

@@ -5,9 +5,10 @@
 //   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
 // writes index.html, which holds the first screen's style with the fitted font
 // sizes the font step wrote (FITS_CSS), and quindor.css, the rest of the style
-// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, and
-// manifest.webmanifest with the screenshots it lists, copied from
-// ASSETS_DIR/screenshots, into the site folder.
+// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, the
+// page script quindor.js from its source there, and manifest.webmanifest with
+// the screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
+// folder.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "LayoutJson.h"
 #include "Manifest.h"
 #include "PageHtml.h"
+#include "PageScript.h"
 #include "StyleSheets.h"
 #include "WebFonts.h"
 
@@ -81,6 +83,7 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
     const std::string page = site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen);
     written = written && Write(siteDir / "index.html", page) &&
               Write(siteDir / "quindor.css", style.later) &&
+              Write(siteDir / "quindor.js", site::PageScript(Read(templates / "quindor.js"))) &&
               Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));
     return written ? 0 : 1;
 }

@@ -16,12 +16,15 @@
 // paints nothing: it goes on at once). quindorLater gives the style's load and
 // the module's response; quindorEnded shows the ended page of a game that
 // never started.
+//
+// The page's ids come in from the site generator, which writes this script
+// into the site: each '{{...Id}}' is the id the game's C++ gives the element.
 
 const byId = (id) => document.getElementById(id);
 const decoder = new TextDecoder();
 
 // The window as the page first showed it: a new game starts from a fresh copy.
-const firstWindow = byId('MainFrm').cloneNode(true);
+const firstWindow = byId('{{windowId}}').cloneNode(true);
 
 // The game starts with the page's fonts in what it shows: the layout the
 // rules force asks for them, and the game waits until they are in.
@@ -69,7 +72,7 @@ function pageFor(memory) {
         // A new paragraph each time: the same words twice are still said twice.
         const said = document.createElement('p');
         said.textContent = text(news, newsLength);
-        byId('news').replaceChildren(said);
+        byId('{{newsId}}').replaceChildren(said);
       },
       current_year() {
         return new Date().getFullYear();
@@ -124,7 +127,7 @@ async function startGame() {
 // A game that cannot start says so in the fatal box, drawn with its rules.
 const failed = (error) => laterRules.then(() => {
   console.error(error);
-  byId('fatalDialog').showModal();
+  byId('{{fatalDialogId}}').showModal();
 });
 
 let loading = startGame().catch(failed);
@@ -139,13 +142,13 @@ function toGame(call) {
 // A press of a button: its id, and the position chosen in the age list then.
 function pressed({ id, age }) {
   switch (id) {
-    case 'ageCommand':
+    case '{{setId}}':
       toGame((g) => g.set(age));
       break;
-    case 'play':
+    case '{{playId}}':
       toGame((g) => g.play());
       break;
-    case 'newGame':
+    case '{{newGameId}}':
       newGame();
       break;
   }
@@ -153,7 +156,7 @@ function pressed({ id, age }) {
 
 document.addEventListener('click', (event) => {
   const button = event.target.closest('button');
-  if (button) pressed({ id: button.id, age: byId('ageCombo').selectedIndex });
+  if (button) pressed({ id: button.id, age: byId('{{ageListId}}').selectedIndex });
 });
 const early = window.quindorEarly || [];
 window.quindorEarly = null;
@@ -161,7 +164,7 @@ early.forEach(pressed);
 
 // The win box is answered by Yes or No only: Escape is no answer, and a box
 // the browser closes anyway opens again.
-const winDialog = byId('winDialog');
+const winDialog = byId('{{winDialogId}}');
 winDialog.addEventListener('cancel', (event) => event.preventDefault());
 winDialog.addEventListener('close', () => {
   const answer = winDialog.returnValue;
@@ -172,7 +175,7 @@ winDialog.addEventListener('close', () => {
   }
 });
 
-byId('fatalDialog').addEventListener('close', () => {
+byId('{{fatalDialogId}}').addEventListener('close', () => {
   if (game) {
     game.fatal_closed();
   } else {
@@ -182,12 +185,12 @@ byId('fatalDialog').addEventListener('close', () => {
 
 function newGame() {
   const fresh = firstWindow.cloneNode(true);
-  const ages = fresh.querySelector('#ageCombo');
+  const ages = fresh.querySelector('#{{ageListId}}');
   ages.selectedIndex = -1;
   // The game gives the age list the focus; autofocus is for the page's first showing.
   ages.removeAttribute('autofocus');
-  byId('MainFrm').replaceWith(fresh);
-  byId('ended').hidden = true;
+  byId('{{windowId}}').replaceWith(fresh);
+  byId('{{endedId}}').hidden = true;
   loading = startGame().catch(failed);
   window.quindorReady = loading;
 }

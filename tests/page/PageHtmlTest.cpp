@@ -7,8 +7,8 @@
 #include "PageHtml.h"
 #include "PageIds.h"
 #include "PageReading.h"
+#include "PageText.h"
 #include "TextFormats.h"
-#include "WebGame.h"
 #include "WebPage.h"
 #include "WindowLayout.h"
 

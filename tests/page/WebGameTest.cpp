@@ -10,6 +10,7 @@
 #include "../core/Fakes.h"
 #include "PageHtml.h"
 #include "Templates.h"
+#include "PageText.h"
 #include "WebGame.h"
 
 namespace quindor::web {

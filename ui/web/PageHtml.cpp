@@ -5,9 +5,9 @@
 #include "PageControls.h"
 #include "PageIds.h"
 #include "PageMetrics.h"
+#include "PageText.h"
 #include "TextFormats.h"
 #include "Texts.h"
-#include "WebGame.h"
 #include "WebTexts.h"
 #include "WindowTexts.h"
 

@@ -1,21 +1,10 @@
 #include "WebGame.h"
 
+#include "PageText.h"
 #include "WebPage.h"
 #include "WindowLayout.h"
 
 namespace quindor::web {
-
-std::string ForPage(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
 
 // The GameView on the page: each request becomes operations on the elements
 // the layout table names.

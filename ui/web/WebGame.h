@@ -58,7 +58,4 @@ private:
     bool endWaits_ = false;  // the game has ended; the window goes once the fatal box is closed
 };
 
-// The text as the page shows it: CR LF line breaks become LF.
-std::string ForPage(std::string_view text);
-
 }  // namespace quindor::web

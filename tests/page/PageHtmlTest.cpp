@@ -57,7 +57,11 @@ TEST(Page, LabelsTheGameFillsKeepRoomForTheWidestTextsTheyCanShow) {
 TEST(Page, TheTemplateIsFilledWholeAndHoldsEachElementTheGameAddressesOnce) {
     const std::string html = Page();
     EXPECT_FALSE(Contains(html, "{{"));
-    EXPECT_FALSE(Contains(html, "}}"));
+    // Scripts may close two blocks at once; the rest of the page has no "}}".
+    const std::size_t script = html.find("<script>\n");
+    const std::size_t scriptEnd = html.find("</script>", script);
+    ASSERT_NE(scriptEnd, std::string::npos);
+    EXPECT_FALSE(Contains(html.substr(0, script) + html.substr(scriptEnd), "}}"));
     for (const std::string id :
          {page::kEnded, page::kEndedText, page::kNewGame, page::kNews, page::kReminderDialog,
           page::kReminderTitle, page::kReminderText, page::kWinDialog, page::kWinTitle,

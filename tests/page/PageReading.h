@@ -93,6 +93,8 @@ inline const std::string kFacesCss =
 
 // The page's style and the page, as the generator writes them.
 inline PageStyle Style() { return StyleSheets(sources::StyleTemplate(), kFontsCss, kFacesCss); }
-inline std::string Page() { return IndexHtml(sources::PageTemplate(), Style().firstScreen); }
+inline std::string Page() {
+    return IndexHtml(sources::PageTemplate(), Style().firstScreen, sources::EarlyScript());
+}
 
 }  // namespace quindor::web::site

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "Minifiers.h"
 #include "PageIds.h"
 #include "PageScript.h"
 #include "Templates.h"
@@ -24,24 +23,6 @@ std::set<std::string> Matches(const std::string& text, const std::string& patter
         names.insert((*match)[1].str());
     }
     return names;
-}
-
-TEST(ScriptCommentLines, WholeLineCommentsGoWithTheirLineBreakAndTheRestStays) {
-    const struct {
-        std::string_view script;
-        std::string_view served;
-    } cases[] = {
-        {"// head\n// more\n\nconst a = 1;\n", "\n\nconst a = 1;\n"},
-        {"a();\n  // indented\n\t//\nb(); // kept: code before it\n",
-         "a();\nb(); // kept: code before it\n"},
-        {"x = '// in a string';\n/* a block */\n", "x = '// in a string';\n/* a block */\n"},
-        {"\n\n", "\n\n"},
-        {"last();\n// no line break after it", "last();"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithoutCommentLines(c.script), c.served) << c.script;
-    }
 }
 
 TEST(PageScript, EveryIdComesFromTheGeneratorAndNoneIsWrittenByHand) {

@@ -16,5 +16,6 @@ inline std::string ReadTemplate(const std::string& name) {
 
 inline std::string PageTemplate() { return ReadTemplate("index.html.in"); }
 inline std::string StyleTemplate() { return ReadTemplate("quindor.css.in"); }
+inline std::string EarlyScript() { return ReadTemplate("early.js"); }
 
 }  // namespace quindor::web::site::sources

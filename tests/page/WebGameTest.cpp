@@ -9,8 +9,8 @@
 
 #include "../core/Fakes.h"
 #include "PageHtml.h"
-#include "Templates.h"
 #include "PageText.h"
+#include "Templates.h"
 #include "WebGame.h"
 
 namespace quindor::web {
@@ -207,7 +207,8 @@ TEST_F(WebGameTest, EveryElementTheGameAddressesIsOnThePage) {
     failing.Start();
     failing.Set(32750);
     failing.FatalClosed();
-    const std::string html = site::IndexHtml(site::sources::PageTemplate(), "");
+    const std::string html =
+        site::IndexHtml(site::sources::PageTemplate(), "", site::sources::EarlyScript());
     for (const std::string& id : page.touched) {
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }

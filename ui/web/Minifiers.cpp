@@ -1,9 +1,53 @@
 #include "Minifiers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace quindor::web::site {
+
+namespace {
+
+// Where the string that opens at `open` closes, in CSS or a script alike:
+// the next of its quotes that no backslash escapes, on the same line.
+std::size_t StringEnd(std::string_view code, std::size_t open, std::string_view language) {
+    const char quote = code[open];
+    std::size_t close = open + 1;
+    while (close < code.size() && code[close] != quote && code[close] != '\n') {
+        close += code[close] == '\\' ? 2 : 1;
+    }
+    if (close >= code.size() || code[close] != quote) {
+        throw std::invalid_argument("a " + std::string(language) + "'s string is never closed");
+    }
+    return close;
+}
+
+// After these a statement cannot end, and before these none begins: a line
+// break there is no statement's end.
+constexpr std::string_view kNoEndAfter = "{([,;:=&|?!<>+-*%~^";
+constexpr std::string_view kNoEndBefore = "})],;.:?=&|";
+
+bool IsWordCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) != 0 || c == '_' || c == '$' || byte >= 0x80;
+}
+
+// Whether the two tokens would read as one without a blank between them:
+// two words, "+ +" or "- -", or a number and a member.
+bool WouldJoin(char last, char next) {
+    return (IsWordCharacter(last) && IsWordCharacter(next)) ||
+           (last == next && (last == '+' || last == '-')) ||
+           (std::isdigit(static_cast<unsigned char>(last)) != 0 && next == '.');
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+}  // namespace
 
 std::string Minified(std::string_view css) {
     // Outside quoted strings: comments go, and blanks become one space, or
@@ -31,10 +75,7 @@ std::string Minified(std::string_view css) {
         } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             blank = true;
         } else if (c == '"' || c == '\'') {
-            const std::size_t close = css.find(c, i + 1);
-            if (close == std::string_view::npos) {
-                throw std::invalid_argument("a style sheet's string is never closed");
-            }
+            const std::size_t close = StringEnd(css, i, "style sheet");
             spaceBefore(c);
             code.append(css.substr(i, close + 1 - i));
             i = close;
@@ -52,6 +93,67 @@ std::string Minified(std::string_view css) {
         }
     }
     if (!code.empty() && code.back() != '\n') {
+        code += '\n';
+    }
+    return code;
+}
+
+std::string MinifiedScript(std::string_view script) {
+    std::string code;
+    bool blank = false;
+    bool lineBreak = false;  // the blank held a line break
+    const auto before = [&code, &blank, &lineBreak](char next) {
+        if (blank && !code.empty()) {
+            const char last = code.back();
+            if (WouldJoin(last, next)) {
+                code += lineBreak ? '\n' : ' ';
+            } else if (lineBreak && kNoEndAfter.find(last) == std::string_view::npos &&
+                       kNoEndBefore.find(next) == std::string_view::npos) {
+                code += '\n';
+            }
+        }
+        blank = false;
+        lineBreak = false;
+    };
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
+        const std::string_view rest = script.substr(i);
+        if (rest.starts_with("//")) {
+            i = std::min(script.find('\n', i), script.size()) - 1;
+            blank = true;
+        } else if (rest.starts_with("/*")) {
+            const std::size_t close = script.find("*/", i + 2);
+            if (close == std::string_view::npos) {
+                throw std::invalid_argument("a script's comment is never closed");
+            }
+            lineBreak =
+                lineBreak || script.substr(i, close - i).find('\n') != std::string_view::npos;
+            blank = true;
+            i = close + 1;
+        } else if (c == '/' || c == '`') {
+            throw std::invalid_argument(
+                "a script's regular expression, division or template string, which the "
+                "minifier does not read, at: " +
+                std::string(rest.substr(0, 40)));
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = true;
+            lineBreak = lineBreak || c == '\n';
+        } else if (c == '"' || c == '\'') {
+            const std::size_t close = StringEnd(script, i, "script");
+            before(c);
+            code.append(script.substr(i, close + 1 - i));
+            i = close;
+        } else {
+            before(c);
+            code += c;
+        }
+    }
+    const std::string lowered = Lowered(code);
+    if (lowered.find("</script") != std::string::npos ||
+        lowered.find("<!--") != std::string::npos) {
+        throw std::invalid_argument("a script that would end its <script> element early");
+    }
+    if (!code.empty()) {
         code += '\n';
     }
     return code;

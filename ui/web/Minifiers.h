@@ -10,6 +10,14 @@ namespace quindor::web::site {
 // CSS without its comments and without the blanks it can do without, one rule a line.
 std::string Minified(std::string_view css);
 
+// A classic script of the site's own without its comments and the blanks it
+// can do without: a blank that may end a statement stays a line break. Made
+// for the page's inline script (ui/web/early.js), it reads no regular
+// expression, no division and no template string, and refuses them, as it
+// refuses a string or comment never closed and what would end the page's
+// <script> element early: std::invalid_argument.
+std::string MinifiedScript(std::string_view script);
+
 // A script without its comments of whole lines (a line of blanks and "//..."),
 // each with the line break before it; the rest, its other lines and their
 // ends included, stays as written.

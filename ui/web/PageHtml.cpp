@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Minifiers.h"
 #include "PageControls.h"
 #include "PageIds.h"
 #include "PageMetrics.h"
@@ -192,10 +193,13 @@ std::vector<const Control*> ChildrenInReadingOrder(std::string_view container) {
     return ordered;
 }
 
-std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss) {
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss,
+                      std::string_view earlyScript) {
     std::string controls;
     AppendChildren(controls, layout::kWindowName);
-    // Until the game reports its own error, the fatal box tells of a game that could not load.
+    // The page's own script takes its ids once minified: its comments may
+    // name their placeholders. Until the game reports its own error, the fatal box tells of a game
+    // that could not load.
     return Fill(
         pageTemplate,
         {{"caption", Text(window::kCaption)},
@@ -205,6 +209,7 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
          {"plainBannerMedia", PlainBannerMedia()},
          {"sharpBannerMedia", SharpBannerMedia()},
          {"style", std::string(firstScreenCss)},
+         {"earlyScript", Fill(MinifiedScript(earlyScript), {}, PageIds())},
          {"windowControls", controls},
          {"endedText", Text(kEndedText)},
          {"newGameCaption", Text(kNewGameCaption)},

@@ -16,7 +16,9 @@ namespace quindor::web::site {
 std::vector<const layout::Control*> ChildrenInReadingOrder(std::string_view container);
 
 // The page, with `firstScreenCss` as its own style, as given: the first part
-// of its style with the fonts' fitted sizes, minified (see StyleSheets).
-std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss);
+// of its style with the fonts' fitted sizes, minified (see StyleSheets); and
+// with its own script, `earlyScript` (the source of early.js), minified.
+std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss,
+                      std::string_view earlyScript);
 
 }  // namespace quindor::web::site

@@ -5,8 +5,9 @@
 //
 // What it leaves for the page script (quindor.js): quindorEarly, the presses
 // kept until then; quindorLater, the promise of the rest of the style's load
-// (done or failed: rules) and of the module's response (module); quindorEnded,
-// which shows the ended page of a game that never started.
+// (done or failed: styleLoaded) and of the module's response
+// (moduleResponse); quindorEnded, which shows the ended page of a game that
+// never started.
 
 // A press on a button before the page script runs is kept, with the age
 // chosen at that moment; the page script takes the kept ones over and sets
@@ -54,11 +55,11 @@ var quindorLater = new Promise(function (go) {
   }, { once: true });
 }).then(function () {
   var rules = document.createElement("link"), script = document.createElement("script"),
-      ruled = new Promise(function (done) { rules.onload = rules.onerror = done; });
+      styleLoaded = new Promise(function (done) { rules.onload = rules.onerror = done; });
   // Without the page script the game cannot start: the fatal box says so,
   // and New game loads the page again.
   script.onerror = function () {
-    ruled.then(function () {
+    styleLoaded.then(function () {
       var box = document.getElementById("{{fatalDialogId}}");
       box.addEventListener("close", quindorEnded);
       document.getElementById("{{newGameId}}").addEventListener("click", function () {
@@ -72,5 +73,5 @@ var quindorLater = new Promise(function (go) {
   script.type = "module";
   script.src = "quindor.js";
   document.head.append(rules, script);
-  return { rules: ruled, module: fetch("quindor.wasm") };
+  return { styleLoaded: styleLoaded, moduleResponse: fetch("quindor.wasm") };
 });

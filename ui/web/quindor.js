@@ -15,7 +15,8 @@
 // network, the processor and the page's thread to itself (a page out of sight
 // paints nothing: it goes on at once). quindorLater gives the style's load and
 // the module's response; quindorEnded shows the ended page of a game that
-// never started.
+// never started. Each game this script starts it publishes as quindorReady,
+// the promise of the game started (or of its fatal box shown).
 //
 // The page's ids come in from the site generator, which writes this script
 // into the site: each '{{...Id}}' is the id the game's C++ gives the element.
@@ -26,30 +27,36 @@ const decoder = new TextDecoder();
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('{{windowId}}').cloneNode(true);
 
-// The game starts with the page's fonts in what it shows: the layout the
-// rules force asks for them, and the game waits until they are in.
-const laterRules = window.quindorLater.then(({ rules }) => rules).then(() => {
-  void document.body.offsetWidth;
-  return document.fonts.ready;
-});
+// The rest of the style applied and the page's fonts in: the game starts
+// with them in what it shows. The layout the rules force asks for the fonts.
+const styleAndFontsReady = window.quindorLater
+  .then(({ styleLoaded }) => styleLoaded)
+  .then(() => {
+    void document.body.offsetWidth;
+    return document.fonts.ready;
+  });
 
 // The module is fetched once, by the page alone, in every browser: WebKit
 // does not hand a preloaded file to fetch(), and a compile that fails while
 // streaming compiles from the same response's bytes.
-const module = window.quindorLater.then(({ module }) => module).then((response) => {
+function compiledFrom(response) {
   const fromBytes = (copy) => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
   if (!WebAssembly.compileStreaming) return fromBytes(response);
   const copy = response.clone();
   return WebAssembly.compileStreaming(response).catch(() => fromBytes(copy));
-});
+}
+const moduleCompiled = window.quindorLater
+  .then(({ moduleResponse }) => moduleResponse)
+  .then(compiledFrom);
 
 let game = null; // the running instance's exports
 
-// The page's side of one instance of the module, whose memory it reads once
-// the instance is made.
-function pageFor(memory) {
-  const text = (pointer, length) => decoder.decode(new Uint8Array(memory(), pointer, length));
-  const view = () => new DataView(memory());
+// The page's side of one instance of the module: its imports. They read the
+// instance's memory through `memoryBuffer`, which gives the memory's buffer
+// as it is at the call (a memory that grows has a new one).
+function importsFor(memoryBuffer) {
+  const text = (pointer, length) => decoder.decode(new Uint8Array(memoryBuffer(), pointer, length));
+  const view = () => new DataView(memoryBuffer());
   const WASI_SUCCESS = 0;
   const WASI_ERRNO_BADF = 8;
   return {
@@ -89,7 +96,7 @@ function pageFor(memory) {
         return WASI_SUCCESS;
       },
       random_get(buffer, length) {
-        crypto.getRandomValues(new Uint8Array(memory(), buffer, length));
+        crypto.getRandomValues(new Uint8Array(memoryBuffer(), buffer, length));
         return WASI_SUCCESS;
       },
       // The fatal error's report goes to the console, as a desktop game's to stderr.
@@ -114,29 +121,38 @@ function pageFor(memory) {
 }
 
 // A fresh instance of the module: a new game with the age panel first.
-async function startGame() {
-  game = null;
-  const [compiled] = await Promise.all([module, laterRules]);
+async function runGame() {
+  const [compiled] = await Promise.all([moduleCompiled, styleAndFontsReady]);
   let instance = null;
-  instance = await WebAssembly.instantiate(compiled, pageFor(() => instance.exports.memory.buffer));
+  const memoryBuffer = () => instance.exports.memory.buffer;
+  instance = await WebAssembly.instantiate(compiled, importsFor(memoryBuffer));
   instance.exports._initialize();
   game = instance.exports;
   game.start();
 }
 
 // A game that cannot start says so in the fatal box, drawn with its rules.
-const failed = (error) => laterRules.then(() => {
+const failed = (error) => styleAndFontsReady.then(() => {
   console.error(error);
   byId('{{fatalDialogId}}').showModal();
 });
 
-let loading = startGame().catch(failed);
-window.quindorReady = loading;
+// The game being started, and then started: calls into it wait for it.
+let gameStarted = null;
+
+// Starts a game, the one way the page does, and publishes it.
+function startGame() {
+  game = null;
+  gameStarted = runGame().catch(failed);
+  window.quindorReady = gameStarted;
+}
+
+startGame();
 
 // Runs a call into the game now, or once the game is there.
 function toGame(call) {
   if (game) call(game);
-  else loading.then(() => game && call(game));
+  else gameStarted.then(() => game && call(game));
 }
 
 // A press of a button: its id, and the position chosen in the age list then.
@@ -191,12 +207,11 @@ function newGame() {
   ages.removeAttribute('autofocus');
   byId('{{windowId}}').replaceWith(fresh);
   byId('{{endedId}}').hidden = true;
-  loading = startGame().catch(failed);
-  window.quindorReady = loading;
+  startGame();
 }
 
 // Offline after the first visit: the service worker keeps the site, fetching
 // it once the game is there.
 if ('serviceWorker' in navigator) {
-  loading.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  gameStarted.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }

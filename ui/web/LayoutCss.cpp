@@ -139,32 +139,46 @@ std::string AddScaleSteps(LayoutRules& rules) {
     return css;
 }
 
+// The rules of both layouts first, then each layout's in its media query.
+std::string Css(const LayoutRules& rules, const std::string& steps) {
+    return rules.both.Css() + steps + "@media " + DesktopMedia() + "{\n" + rules.desktop.Css() +
+           "}\n@media " + HandMedia() + "{\n" + rules.hand.Css() + "}\n";
+}
+
+// The first screen's: the window, and what it shows in the system's faces.
+std::string FirstScreenCss() {
+    LayoutRules rules;
+    AddWindowRules(rules);
+    for (const Control& control : layout::kControls) {
+        if (ShownAtStart(control)) {
+            AddTypeRules(rules.both, control, SystemFamilies(FaceFor(control.font)));
+            AddPlaceRules(rules, control);
+        }
+    }
+    const std::string steps = AddScaleSteps(rules);
+    return Css(rules, steps);
+}
+
+// The rest: the hidden panel's controls in their web fonts, and the web
+// fonts of what the first screen shows.
+std::string LaterCss() {
+    LayoutRules rules;
+    for (const Control& control : layout::kControls) {
+        const std::string families = FontFamilies(FaceFor(control.font));
+        if (ShownAtStart(control)) {
+            rules.both.Add(Selector(control), "font-family:" + families);
+        } else {
+            AddTypeRules(rules.both, control, families);
+            AddPlaceRules(rules, control);
+        }
+    }
+    return Css(rules, "");
+}
+
 }  // namespace
 
 std::string LayoutCss(Part part) {
-    const bool firstScreen = part == Part::FirstScreen;
-    LayoutRules rules;
-    if (firstScreen) {
-        AddWindowRules(rules);
-    }
-    for (const Control& control : layout::kControls) {
-        const WebFace face = FaceFor(control.font);
-        if (ShownAtStart(control) != firstScreen) {
-            // What the first screen shows takes its web font with the rest of the style.
-            if (!firstScreen) {
-                rules.both.Add(Selector(control), "font-family:" + FontFamilies(face));
-            }
-            continue;
-        }
-        AddTypeRules(rules.both, control, firstScreen ? SystemFamilies(face) : FontFamilies(face));
-        AddPlaceRules(rules, control);
-    }
-    std::string css = rules.both.Css();
-    if (firstScreen) {
-        css += AddScaleSteps(rules);
-    }
-    return css + "@media " + DesktopMedia() + "{\n" + rules.desktop.Css() + "}\n@media " +
-           HandMedia() + "{\n" + rules.hand.Css() + "}\n";
+    return part == Part::FirstScreen ? FirstScreenCss() : LaterCss();
 }
 
 }  // namespace quindor::web::site

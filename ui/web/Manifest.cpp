@@ -44,61 +44,45 @@ std::string Manifest(std::span<const PictureSize> screenshotSizes) {
     }
     const std::string background = HexColour(layout::kPanelColour);
     JsonWriter json;
-    json.BeginObject()
-        .Key("name")
-        .String(window::kCaption)
-        .Key("short_name")
-        .String(kShortName)
-        .Key("description")
-        .String(kDescription)
-        .Key("lang")
-        .String("en")
-        .Key("start_url")
-        .String("./")
-        .Key("scope")
-        .String("./")
-        .Key("display")
-        .String("standalone")
-        .Key("background_color")
-        .String(background)
-        .Key("theme_color")
-        .String(background)
-        .Key("icons")
-        .BeginArray();
+    json.BeginObject();
+    json.Key("name").String(window::kCaption);
+    json.Key("short_name").String(kShortName);
+    json.Key("description").String(kDescription);
+    json.Key("lang").String("en");
+    json.Key("start_url").String("./");
+    json.Key("scope").String("./");
+    json.Key("display").String("standalone");
+    json.Key("background_color").String(background);
+    json.Key("theme_color").String(background);
+    json.Key("icons").BeginArray();
     for (const int size : {192, 512}) {
         const std::string file = "icons/flag-maskable-" + std::to_string(size) + ".png";
         const std::string sizes = std::to_string(size) + "x" + std::to_string(size);
         for (const std::string_view purpose : {"any", "maskable"}) {
-            json.BeginObject()
-                .Key("src")
-                .String(file)
-                .Key("sizes")
-                .String(sizes)
-                .Key("type")
-                .String("image/png")
-                .Key("purpose")
-                .String(purpose)
-                .End();
+            json.BeginObject();
+            json.Key("src").String(file);
+            json.Key("sizes").String(sizes);
+            json.Key("type").String("image/png");
+            json.Key("purpose").String(purpose);
+            json.End();
         }
     }
-    json.End().Key("screenshots").BeginArray();
+    json.End();
+    json.Key("screenshots").BeginArray();
     for (std::size_t i = 0; i < kScreenshots.size(); ++i) {
         const Screenshot& shot = kScreenshots.at(i);
         const PictureSize& size = screenshotSizes[i];
-        json.BeginObject()
-            .Key("src")
-            .String(std::string(kScreenshotFolder) + "/" + std::string(shot.file))
-            .Key("sizes")
-            .String(std::to_string(size.width) + "x" + std::to_string(size.height))
-            .Key("type")
-            .String("image/png")
-            .Key("form_factor")
-            .String(shot.formFactor)
-            .Key("label")
-            .String(shot.label)
-            .End();
+        json.BeginObject();
+        json.Key("src").String(std::string(kScreenshotFolder) + "/" + std::string(shot.file));
+        json.Key("sizes").String(std::to_string(size.width) + "x" + std::to_string(size.height));
+        json.Key("type").String("image/png");
+        json.Key("form_factor").String(shot.formFactor);
+        json.Key("label").String(shot.label);
+        json.End();
     }
-    return json.End().End().Text();
+    json.End();
+    json.End();
+    return json.Text();
 }
 
 }  // namespace quindor::web::site

@@ -8,9 +8,11 @@ namespace quindor::web::site {
 
 namespace {
 
-// Where the string that opens at `open` closes, in CSS or a script alike:
-// the next of its quotes that no backslash escapes, on the same line.
-std::size_t StringEnd(std::string_view code, std::size_t open, std::string_view language) {
+// Appends the string that opens at `open`, in CSS or a script alike, as it
+// is, and returns where it closes: at the next of its quotes that no
+// backslash escapes, on the same line.
+std::size_t AppendQuoted(std::string& to, std::string_view code, std::size_t open,
+                         std::string_view language) {
     const char quote = code[open];
     std::size_t close = open + 1;
     while (close < code.size() && code[close] != quote && code[close] != '\n') {
@@ -19,7 +21,17 @@ std::size_t StringEnd(std::string_view code, std::size_t open, std::string_view 
     if (close >= code.size() || code[close] != quote) {
         throw std::invalid_argument("a " + std::string(language) + "'s string is never closed");
     }
+    to.append(code.substr(open, close + 1 - open));
     return close;
+}
+
+// Where the comment that opens at `open` ("/*") ends: its closing '/'.
+std::size_t CommentEnd(std::string_view code, std::size_t open, std::string_view language) {
+    const std::size_t close = code.find("*/", open + 2);
+    if (close == std::string_view::npos) {
+        throw std::invalid_argument("a " + std::string(language) + "'s comment is never closed");
+    }
+    return close + 1;
 }
 
 // After these a statement cannot end, and before these none begins: a line
@@ -66,19 +78,13 @@ std::string Minified(std::string_view css) {
     for (std::size_t i = 0; i < css.size(); ++i) {
         const char c = css[i];
         if (css.substr(i, 2) == "/*") {
-            const std::size_t close = css.find("*/", i + 2);
-            if (close == std::string_view::npos) {
-                throw std::invalid_argument("a style sheet's comment is never closed");
-            }
-            i = close + 1;
+            i = CommentEnd(css, i, "style sheet");
             blank = true;
         } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             blank = true;
         } else if (c == '"' || c == '\'') {
-            const std::size_t close = StringEnd(css, i, "style sheet");
             spaceBefore(c);
-            code.append(css.substr(i, close + 1 - i));
-            i = close;
+            i = AppendQuoted(code, css, i, "style sheet");
         } else {
             spaceBefore(c);
             // A block's last declaration needs no ';'.
@@ -122,14 +128,10 @@ std::string MinifiedScript(std::string_view script) {
             i = std::min(script.find('\n', i), script.size()) - 1;
             blank = true;
         } else if (rest.starts_with("/*")) {
-            const std::size_t close = script.find("*/", i + 2);
-            if (close == std::string_view::npos) {
-                throw std::invalid_argument("a script's comment is never closed");
-            }
-            lineBreak =
-                lineBreak || script.substr(i, close - i).find('\n') != std::string_view::npos;
+            const std::size_t end = CommentEnd(script, i, "script");
+            lineBreak = lineBreak || script.substr(i, end - i).find('\n') != std::string_view::npos;
             blank = true;
-            i = close + 1;
+            i = end;
         } else if (c == '/' || c == '`') {
             throw std::invalid_argument(
                 "a script's regular expression, division or template string, which the "
@@ -139,10 +141,8 @@ std::string MinifiedScript(std::string_view script) {
             blank = true;
             lineBreak = lineBreak || c == '\n';
         } else if (c == '"' || c == '\'') {
-            const std::size_t close = StringEnd(script, i, "script");
             before(c);
-            code.append(script.substr(i, close + 1 - i));
-            i = close;
+            i = AppendQuoted(code, script, i, "script");
         } else {
             before(c);
             code += c;

@@ -129,43 +129,31 @@ std::string FontsJson() {
     }
 
     JsonWriter json;
-    json.BeginObject().Key("faces").BeginArray();
+    json.BeginObject();
+    json.Key("faces").BeginArray();
     for (const WebFace& face : kFaces) {
-        json.BeginObject()
-            .Key("family")
-            .String(face.family)
-            .Key("weight")
-            .Number(face.weight)
-            .Key("source")
-            .String(face.source)
-            .Key("file")
-            .String(FontFile(face))
-            .Key("text")
-            .String(Utf8(charactersOf(face)))
-            .End();
+        json.BeginObject();
+        json.Key("family").String(face.family);
+        json.Key("weight").Number(face.weight);
+        json.Key("source").String(face.source);
+        json.Key("file").String(FontFile(face));
+        json.Key("text").String(Utf8(charactersOf(face)));
+        json.End();
     }
-    json.End()
-        .Key("desktopMedia")
-        .String(DesktopMedia())
-        .Key("smallestPixelSize")
-        .Number(PointsToPixels(layout::kSmallestPointSize))
-        .Key("fits")
-        .BeginArray();
+    json.End();
+    json.Key("desktopMedia").String(DesktopMedia());
+    json.Key("smallestPixelSize").Number(PointsToPixels(layout::kSmallestPointSize));
+    json.Key("fits").BeginArray();
     for (const Control& control : layout::kControls) {
         if (control.kind == Kind::AgeList || control.kind == Kind::Frame) {
             continue;
         }
-        json.BeginObject()
-            .Key("id")
-            .String(control.name)
-            .Key("source")
-            .String(FaceFor(control.font).source)
-            .Key("pixelSize")
-            .Number(PointsToPixels(control.font.pointSize))
-            .Key("room")
-            .Number(TextRoom(control))
-            .Key("lines")
-            .BeginArray();
+        json.BeginObject();
+        json.Key("id").String(control.name);
+        json.Key("source").String(FaceFor(control.font).source);
+        json.Key("pixelSize").Number(PointsToPixels(control.font.pointSize));
+        json.Key("room").Number(TextRoom(control));
+        json.Key("lines").BeginArray();
         for (const std::string& text : layout::WidestTexts(control)) {
             for (const std::string& line : Lines(text)) {
                 json.String(line);
@@ -173,7 +161,9 @@ std::string FontsJson() {
         }
         json.End().End();
     }
-    return json.End().End().Text();
+    json.End();
+    json.End();
+    return json.Text();
 }
 
 }  // namespace quindor::web::site

@@ -8,57 +8,45 @@
 #include <string_view>
 
 #include "JsonWriter.h"
+#include "TextCases.h"
 
 namespace quindor::web::site {
 namespace {
 
 TEST(JsonWriter, TheOuterTwoLevelsTakeALineAMemberAndDeeperOnesStayOnTheirLine) {
     JsonWriter json;
-    json.BeginObject()
-        .Key("name")
-        .String("Quindor")
-        .Key("size")
-        .BeginObject()
-        .Key("width")
-        .Number(603)
-        .Key("height")
-        .Number(262)
-        .End()
-        .Key("steps")
-        .BeginArray()
-        .Number(1.25)
-        .Number(2)
-        .End()
-        .Key("controls")
-        .BeginArray()
-        .BeginObject()
-        .Key("rect")
-        .BeginObject()
-        .Key("left")
-        .Number(7)
-        .End()
-        .Key("colour")
-        .BeginArray()
-        .Number(0)
-        .Number(0)
-        .Number(255)
-        .End()
-        .Key("focus")
-        .Bool(true)
-        .Key("link")
-        .Bool(false)
-        .Key("address")
-        .Null()
-        .End()
-        .BeginArray()
-        .End()
-        .BeginObject()
-        .End()
-        .End()
-        .Key("none")
-        .BeginArray()
-        .End()
-        .End();
+    json.BeginObject();
+    json.Key("name").String("Quindor");
+    json.Key("size").BeginObject();
+    json.Key("width").Number(603);
+    json.Key("height").Number(262);
+    json.End();
+    json.Key("steps").BeginArray();
+    json.Number(1.25);
+    json.Number(2);
+    json.End();
+    json.Key("controls").BeginArray();
+    json.BeginObject();
+    json.Key("rect").BeginObject();
+    json.Key("left").Number(7);
+    json.End();
+    json.Key("colour").BeginArray();
+    json.Number(0);
+    json.Number(0);
+    json.Number(255);
+    json.End();
+    json.Key("focus").Bool(true);
+    json.Key("link").Bool(false);
+    json.Key("address").Null();
+    json.End();
+    json.BeginArray();
+    json.End();
+    json.BeginObject();
+    json.End();
+    json.End();
+    json.Key("none").BeginArray();
+    json.End();
+    json.End();
     EXPECT_EQ(json.Text(),
               "{\n"
               "  \"name\": \"Quindor\",\n"
@@ -83,10 +71,7 @@ TEST(JsonWriter, TheOuterTwoLevelsTakeALineAMemberAndDeeperOnesStayOnTheirLine) 
 }
 
 TEST(JsonWriter, StringsAreEscapedAndMustBeUtf8) {
-    const struct {
-        std::string_view text;
-        std::string_view json;
-    } valid[] = {
+    const TextCase cases[] = {
         {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
         {"\xE2\x82\xAC 5", "\"\xE2\x82\xAC 5\""},
         {"\xF0\x9D\x84\x9E", "\"\xF0\x9D\x84\x9E\""},
@@ -94,9 +79,7 @@ TEST(JsonWriter, StringsAreEscapedAndMustBeUtf8) {
         {"say \"hi\"\\\n", "\"say \\\"hi\\\"\\\\\\n\""},
         {std::string_view("nul\0\x1f", 5), "\"nul\\u0000\\u001f\""},
     };
-    for (const auto& c : valid) {
-        EXPECT_EQ(JsonString(c.text), c.json) << c.text;
-    }
+    ExpectEachMade(JsonString, cases);
     // A stray continuation, a sequence cut short or broken, overlong forms,
     // a surrogate, past U+10FFFF, and bytes UTF-8 never uses.
     for (const std::string_view text :

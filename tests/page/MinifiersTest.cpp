@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Minifiers.h"
+#include "TextCases.h"
 
 namespace quindor::web::site {
 namespace {
@@ -18,10 +19,7 @@ TEST(CssMinifier, CommentsAndNeedlessBlanksGoAndStringsStay) {
 }
 
 TEST(ScriptCommentLines, WholeLineCommentsGoWithTheirLineBreakAndTheRestStays) {
-    const struct {
-        std::string_view script;
-        std::string_view served;
-    } cases[] = {
+    const TextCase cases[] = {
         {"// head\n// more\n\nconst a = 1;\n", "\n\nconst a = 1;\n"},
         {"a();\n  // indented\n\t//\nb(); // kept: code before it\n",
          "a();\nb(); // kept: code before it\n"},
@@ -30,16 +28,11 @@ TEST(ScriptCommentLines, WholeLineCommentsGoWithTheirLineBreakAndTheRestStays) {
         {"last();\n// no line break after it", "last();"},
         {"", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithoutCommentLines(c.script), c.served) << c.script;
-    }
+    ExpectEachMade(WithoutCommentLines, cases);
 }
 
 TEST(ScriptMinifier, CommentsAndNeedlessBlanksGoAndAStatementsEndStays) {
-    const struct {
-        std::string_view script;
-        std::string_view served;
-    } cases[] = {
+    const TextCase cases[] = {
         {"", ""},
         {"// a head\nvar a = 1; /* why */ var b = a;\n", "var a=1;var b=a;\n"},
         {"if (x) {\n  y(1, 2);\n}\n", "if(x){y(1,2);}\n"},
@@ -57,9 +50,7 @@ TEST(ScriptMinifier, CommentsAndNeedlessBlanksGoAndAStatementsEndStays) {
         {"a + +b - -c + -d", "a+ +b- -c+-d\n"},
         {"1 .toString()", "1 .toString()\n"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MinifiedScript(c.script), c.served) << c.script;
-    }
+    ExpectEachMade(MinifiedScript, cases);
     for (const std::string_view refused :
          {"a = b / c", "x = /re/.test(y)", "t = `x`", "s = 'open", "s = \"two\nlines\"",
           "a(); /* open", "s = '</script>'", "s = '</SCRIPT'", "s = '<!--'"}) {

@@ -35,19 +35,11 @@ TEST(Escaping, HtmlAndJsonEscapeWhatWouldEndTheirText) {
 }
 
 TEST(Colours, AsCssAndAManifestWriteThem) {
-    const struct {
-        layout::Rgb colour;
-        std::string_view css;
-        std::string_view hex;
-    } cases[] = {
-        {{240, 240, 240}, "rgb(240,240,240)", "#f0f0f0"},
-        {{0, 0, 255}, "rgb(0,0,255)", "#0000ff"},
-        {{1, 171, 16}, "rgb(1,171,16)", "#01ab10"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Rgb(c.colour), c.css);
-        EXPECT_EQ(HexColour(c.colour), c.hex);
-    }
+    EXPECT_EQ(Rgb({240, 240, 240}), "rgb(240,240,240)");
+    EXPECT_EQ(Rgb({1, 171, 16}), "rgb(1,171,16)");
+    EXPECT_EQ(HexColour({240, 240, 240}), "#f0f0f0");
+    EXPECT_EQ(HexColour({0, 0, 255}), "#0000ff");
+    EXPECT_EQ(HexColour({1, 171, 16}), "#01ab10");
 }
 
 TEST(Template, FillsEveryNameAndRefusesAStrayOrAMissingValue) {

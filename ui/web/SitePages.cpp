@@ -10,6 +10,7 @@
 
 #include "Game.h"
 #include "GameState.h"
+#include "SecurityPolicy.h"
 #include "Texts.h"
 #include "WebGame.h"
 #include "WebPage.h"
@@ -671,6 +672,7 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
     AppendChildren(controls, layout::kWindowName);
     // Until the game reports its own error, the fatal box tells of a game that could not load.
     return Fill(pageTemplate, {{"caption", Text(window::kCaption)},
+                               {"securityPolicy", std::string(kPolicyElement)},
                                {"shortName", Text(kShortName)},
                                {"description", Text(kDescription)},
                                {"panelColour", Rgb(layout::kPanelColour)},

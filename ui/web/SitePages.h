@@ -115,7 +115,8 @@ struct PageStyle {
 // The style template filled in and parted, each part with the layout's rules.
 PageStyle StyleSheets(std::string_view styleTemplate);
 // The page, with `firstScreenCss` as its own style: the first part of its
-// style and the fonts' rules.
+// style and the fonts' rules, and its policy element empty: WithSecurityPolicy
+// fills it in once nothing else changes the page.
 std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScreenCss);
 // CSS without its comments and without the blanks it can do without, one rule a line.
 std::string Minified(std::string_view css);

@@ -4,9 +4,9 @@
 // needs to subset and fit the fonts;
 //   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
 // writes index.html, which holds the first screen's style with the fitted font
-// sizes the font step wrote (FITS_CSS), and quindor.css, the rest of the style
-// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, and
-// manifest.webmanifest with the screenshots it lists, copied from
+// sizes the font step wrote (FITS_CSS) and, made last, its security policy,
+// and quindor.css, the rest of the style with the fonts' faces (FACES_CSS),
+// from their templates in TEMPLATE_DIR, and manifest.webmanifest with the screenshots it lists, copied from
 // ASSETS_DIR/screenshots, into the site folder.
 #include <cstdio>
 #include <exception>
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SecurityPolicy.h"
 #include "SitePages.h"
 
 namespace {
@@ -73,8 +74,8 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
         written = written && Write(siteDir / site::kScreenshotFolder / shot.file, picture);
     }
     const site::PageStyle style = site::StyleSheets(Read(templates / "quindor.css.in"));
-    const std::string page =
-        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fitsCss));
+    const std::string page = site::WithSecurityPolicy(
+        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen + Read(fitsCss)));
     written = written && Write(siteDir / "index.html", page) &&
               Write(siteDir / "quindor.css", style.later + site::Minified(Read(facesCss))) &&
               Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));

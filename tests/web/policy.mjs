@@ -2,13 +2,18 @@
 // as built breaks none of it, plays, and its boxes' forms close them; a
 // script put into the page does not run; and the watch every web test keeps
 // does catch a breach, in the page (the event, told on the console) and at
-// the test server (the browser's report), for each of kBrokenPages.
+// the test server (the browser's report), for each of kBrokenPages. And
+// every file of the site has its own type, which the server's nosniff makes
+// browsers insist on.
+import fs from 'node:fs';
+import path from 'node:path';
+
 import {
     check, checkStartState, clickDialogButton, expectBreaches, kBreachTold, kDeadlineMs, launchChromium, launchFirefox, log,
     openGame, poll, runGroup, sleep, snapshot, startGameByMouse, waitForYear, watchPolicy, withBrowser,
 } from './harness.mjs';
 import { changedPage, checkReportsName, injectScript, kBrokenPages, reportsOf } from './breaches.mjs';
-import { serve } from './serve.mjs';
+import { contentType, serve } from './serve.mjs';
 
 const isEvent = (text) => text.startsWith(kBreachTold);
 
@@ -73,7 +78,20 @@ async function checkPolicyIn(launch, engine, { site, server }) {
     }
 }
 
+function filesOf(folder) {
+    return fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) => (entry.isDirectory()
+        ? filesOf(path.join(folder, entry.name)) : [path.join(folder, entry.name)]));
+}
+
+function checkTypes(site) {
+    const files = filesOf(site);
+    const untyped = files.filter((file) => contentType(file) === 'application/octet-stream');
+    check(untyped.length === 0, `files of the site the server has no type for: ${untyped.join(', ')}`);
+    log(`every one of the site's ${files.length} files is served with a type of its own`);
+}
+
 runGroup('WebPolicy', async (group) => {
+    checkTypes(group.site);
     await checkPolicyIn(launchChromium, 'Chromium', group);
     await checkPolicyIn(launchFirefox, 'Firefox', group);
 });

@@ -96,7 +96,12 @@ export async function runGroup(name, body) {
     } finally {
         await closeAllBrowsers();
         if (server) {
-            await server.stop();
+            try {
+                await server.stop();
+            } catch (error) {
+                log(`FAIL: ${error.message}`);
+                status = 1;
+            }
         }
     }
     process.exit(status);
@@ -138,7 +143,7 @@ export async function launchChromium() {
         args: kChromiumFlags,
         defaultViewport: kDesktopViewport,
     });
-    return track(browser, profile);
+    return watchPolicyOfEveryPage(track(browser, profile));
 }
 
 // A fresh headless Firefox ESR, driven over WebDriver BiDi.
@@ -152,7 +157,65 @@ export async function launchFirefox() {
         headless: true,
         defaultViewport: kDesktopViewport,
     });
-    return track(browser, null);
+    return watchPolicyOfEveryPage(track(browser, null));
+}
+
+// ------------------------------------------------------------------ policy
+
+// A breach of the page's Content-Security-Policy is a fault wherever it
+// shows: an event in the page, or the browser's own report on the console.
+// The page's event is told on the console too, where the test hears it.
+export const kBreachTold = 'policy breach:';
+const kBrowsersReport = /Content[- ]Security[- ]Policy|\bCSP\b/i;
+const watchedPages = new WeakMap();
+const pagesExpectingBreaches = new WeakSet();
+
+// Starts watching `page` (a puppeteer page) before its next document's
+// scripts run, and resolves to the list of the breaches it tells, which the
+// group's faults get too, unless the test expects them (expectBreaches).
+export async function watchPolicy(page) {
+    if (!watchedPages.has(page)) {
+        const breaches = [];
+        watchedPages.set(page, (async () => {
+            page.on('console', (message) => {
+                const text = message.text();
+                if (text.startsWith(kBreachTold) || kBrowsersReport.test(text)) {
+                    breaches.push(text);
+                    if (!pagesExpectingBreaches.has(page)) {
+                        fault(`${page.url()}: ${text}`);
+                    }
+                }
+            });
+            await page.evaluateOnNewDocument((told) => {
+                addEventListener('securitypolicyviolation', (event) => {
+                    console.error(`${told} ${event.effectiveDirective} blocked ${event.blockedURI || 'inline'} ` +
+                        `(${event.disposition}) at ${event.sourceFile}:${event.lineNumber}: ${event.sample}`);
+                });
+            }, kBreachTold);
+            return breaches;
+        })());
+    }
+    return watchedPages.get(page);
+}
+
+// From now on a breach in `page` is what its test looks for, not a fault.
+export function expectBreaches(page) {
+    pagesExpectingBreaches.add(page);
+}
+
+// Every page the browser opens is watched; a page a test opens and loads at
+// once may be a step ahead of this, which openGame is not. (The test
+// server's reports catch a breach in any page, watched or not.)
+function watchPolicyOfEveryPage(browser) {
+    browser.on('targetcreated', async (target) => {
+        if (target.type() === 'page') {
+            const page = await target.page().catch(() => null);
+            if (page) {
+                await watchPolicy(page).catch(() => {});
+            }
+        }
+    });
+    return browser;
 }
 
 // Closes the browser (any object with an async close()) at the end of the
@@ -332,6 +395,7 @@ export async function snapshot(page) {
 // controls live.
 export async function openGame(browser, url, { viewport = kDesktopViewport, page = null } = {}) {
     const target = page || await browser.newPage();
+    await watchPolicy(target);
     await target.setViewport(viewport);
     await target.goto(url, { waitUntil: 'load' });
     await waitForReady(target);

@@ -5,6 +5,11 @@
 // chosen files until told to let them go, as a slow network would, and be
 // stopped at any moment, open connections included, to prove the page works
 // offline.
+//
+// It sends the headers a host should add that the page's own policy element
+// cannot carry (docs/web.md), and with a page that holds a policy element, the
+// same policy as a report-only header whose reports come back to it: every
+// breach of the policy in any browser reaches the test, which fails on it.
 // Run alone: node serve.mjs FOLDER [PORT] prints the address.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -40,6 +45,26 @@ export function contentType(file) {
 // or fonts, which are compressed already.
 const compressible = (type) => /^(text\/|application\/(json|manifest\+json|wasm)|image\/svg\+xml)/.test(type);
 
+// What a host adds to every answer. Only a page of the same site may frame the
+// game: WebKit's phone test shows it in a frame of its own page (a host that
+// frames it nowhere says 'none'). The types are the right ones, so the browser
+// may insist on them. The game's own requests tell the server which page
+// asked; the page's links to other sites tell them nothing.
+const kHostHeaders = {
+    'Content-Security-Policy': "frame-ancestors 'self'",
+    'X-Content-Type-Options': 'nosniff',
+    'Referrer-Policy': 'same-origin',
+};
+// Where browsers send their reports of what broke a page's policy.
+const kPolicyReportPath = '/policy-reports';
+const kPolicyElement = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
+
+// The policy a page's own element gives, or null.
+function pagePolicy(body) {
+    const found = kPolicyElement.exec(body.subarray(0, 4096).toString('utf8'));
+    return found ? found[1] : null;
+}
+
 // The file a request path names inside root, or null when it names none or
 // would leave root (.. segments, encoded or not, and NUL bytes are refused).
 function resolveInside(root, urlPath) {
@@ -67,7 +92,9 @@ function resolveInside(root, urlPath) {
 // status, bytes, from} (the bytes sent; from: the path of the page or worker
 // that asked, by its Referer, or ''); waiting() lists the paths of the requests
 // held back now, and release() answers them and holds back nothing more;
-// stop() closes the listener and every open connection at once. With `gzip`,
+// stop() closes the listener and every open connection at once, and rejects if
+// a browser reported a breach of a page's policy that takeReports() did not
+// take (which returns those reports' bodies, parsed). With `gzip`,
 // what a web host would compress goes gzipped to a client that takes it;
 // without, every file goes as it is on disk. `pages` maps request paths to
 // contents (strings or Buffers) served in place of the folder's, with the
@@ -77,6 +104,7 @@ function resolveInside(root, urlPath) {
 export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = null } = {}) {
     const root = fs.realpathSync(path.resolve(folder));
     const log = [];
+    const reports = [];
     const sockets = new Set();
     let held = [];
     let holding = holdBack;
@@ -88,7 +116,11 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
             return;
         }
         const answer = (status, content, type) => {
-            const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache' };
+            const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ...kHostHeaders };
+            const policy = type.startsWith('text/html') && pagePolicy(content);
+            if (policy) {
+                headers['Content-Security-Policy-Report-Only'] = `${policy}; report-uri ${kPolicyReportPath}`;
+            }
             let body = content;
             if (gzip && compressible(type)) {
                 headers.Vary = 'Accept-Encoding';
@@ -102,6 +134,20 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
             response.end(request.method === 'HEAD' ? undefined : body);
             log.push({ path: urlPath, status, bytes: request.method === 'HEAD' ? 0 : body.length, from: referrer });
         };
+        if (request.method === 'POST' && urlPath === kPolicyReportPath) {
+            const parts = [];
+            request.on('data', (part) => parts.push(part));
+            request.on('end', () => {
+                const text = Buffer.concat(parts).toString('utf8');
+                try {
+                    reports.push(JSON.parse(text));
+                } catch {
+                    reports.push({ unreadable: text });
+                }
+                answer(204, Buffer.alloc(0), 'text/plain');
+            });
+            return;
+        }
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             answer(405, Buffer.from('method not allowed\n'), 'text/plain');
             return;
@@ -142,9 +188,18 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
                     held = [];
                     answers.forEach((request) => request.answer());
                 },
+                takeReports: () => reports.splice(0),
                 stop: () =>
-                    new Promise((done) => {
-                        server.close(() => done());
+                    new Promise((done, broken) => {
+                        server.close(() => {
+                            const untaken = reports.splice(0);
+                            if (untaken.length) {
+                                broken(new Error(`the browser reported ${untaken.length} breach(es) of the ` +
+                                    `page's policy: ${JSON.stringify(untaken)}`));
+                            } else {
+                                done();
+                            }
+                        });
                         for (const socket of sockets) {
                             socket.destroy();
                         }

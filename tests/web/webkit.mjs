@@ -14,6 +14,9 @@
 //   px or more, targets of 48 x 48 or more, no sideways scrolling, the play
 //   button whole on screen after Set and in its place year after year, with
 //   the reminder, the win box and the fatal box open and on the ended page.
+// - policy (in the desktop part): a script put into the page does not run,
+//   and the test server hears of it and of each of kBrokenPages, as it would
+//   of a breach of the page's policy in any WebKit test.
 // WebKitGTK has no touch: a phone's coarse pointer is not played here.
 // `node webkit.mjs SITE-DIR LAYOUT-JSON desktop|game|phone`, under the X
 // display run-webkit.sh starts. With QUINDOR_WEB_SCREENSHOTS set to a folder,
@@ -30,6 +33,7 @@ import {
     checkAgeList, checkFontsLoaded, checkHead, checkLayout, checkLinks, checkModuleFetchedOnce, checkOnScreen,
     desktopFactor, showWidestTexts,
 } from './checks.mjs';
+import { changedPage, checkReportsName, injectScript, kBrokenPages, reportsOf } from './breaches.mjs';
 import { checkHand, checkPlayInReach, checkWidestTexts, playPlace, pressYears } from './hand.mjs';
 import { serve } from './serve.mjs';
 import { Key, launchWebKit } from './webkit-browser.mjs';
@@ -166,6 +170,29 @@ async function desktopAt1x(server, layout) {
         await keepScreenshot(page, '1x-game');
         await showWidestTexts(page);
         await checkLayout(page, layout, { what: 'WebKit 1x, game panel with the widest texts' });
+    });
+}
+
+// WebDriver runs no script before the page's: the server's reports are how a
+// breach in WebKit is caught.
+async function policy(server, site) {
+    await withBrowser(() => launchWebKit(), async (browser) => {
+        const page = await openGame(browser, server.url);
+        check(!(await page.evaluate(injectScript)), 'WebKit: a script put into the page ran');
+        const injected = checkReportsName(await reportsOf(server, 'WebKit, a script put in'), 'script-src',
+            'WebKit, a script put in');
+        log(`WebKit: a script put into the page did not run; reported to the server (${injected})`);
+        for (const { what, directive, change } of kBrokenPages) {
+            const own = await serve(site, { pages: { '/index.html': changedPage(site, change) } });
+            try {
+                await page.goto(`${own.url}index.html`);
+                const reported = checkReportsName(await reportsOf(own, `WebKit, ${what}`), directive, `WebKit, ${what}`);
+                log(`WebKit, ${what}: reported to the server (${reported})`);
+            } finally {
+                own.takeReports();
+                await own.stop();
+            }
+        }
     });
 }
 
@@ -362,10 +389,11 @@ async function phones(site) {
 
 // The checks come in parts, run as tests of their own side by side.
 const kParts = {
-    desktop: async ({ server, layout }) => {
+    desktop: async ({ server, layout, site }) => {
         await desktopAt1x(server, layout);
         await desktopAt2x(server, layout);
         await desktopLarger(server, layout);
+        await policy(server, site);
     },
     game: async ({ server }) => {
         await twoWins(server);

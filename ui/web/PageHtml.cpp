@@ -7,6 +7,7 @@
 #include "PageIds.h"
 #include "PageMetrics.h"
 #include "PageText.h"
+#include "SecurityPolicy.h"
 #include "TextFormats.h"
 #include "Texts.h"
 #include "WebTexts.h"
@@ -203,6 +204,7 @@ std::string IndexHtml(std::string_view pageTemplate, std::string_view firstScree
     return Fill(
         pageTemplate,
         {{"caption", Text(window::kCaption)},
+         {"securityPolicy", std::string(kPolicyElement)},
          {"shortName", Text(kShortName)},
          {"description", Text(kDescription)},
          {"panelColour", Rgb(layout::kPanelColour)},

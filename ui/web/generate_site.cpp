@@ -4,8 +4,8 @@
 // needs to subset and fit the fonts;
 //   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
 // writes index.html, which holds the first screen's style with the fitted font
-// sizes the font step wrote (FITS_CSS) and its own script (early.js), and
-// quindor.css, the rest of the style
+// sizes the font step wrote (FITS_CSS), its own script (early.js) and, made
+// last, its security policy, and quindor.css, the rest of the style
 // with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, the
 // page script quindor.js from its source there, and manifest.webmanifest with
 // the screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
@@ -26,6 +26,7 @@
 #include "Manifest.h"
 #include "PageHtml.h"
 #include "PageScript.h"
+#include "SecurityPolicy.h"
 #include "StyleSheets.h"
 #include "WebFonts.h"
 
@@ -81,8 +82,8 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
     }
     const site::PageStyle style =
         site::StyleSheets(Read(templates / "quindor.css.in"), Read(fitsCss), Read(facesCss));
-    const std::string page = site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen,
-                                             Read(templates / "early.js"));
+    const std::string page = site::WithSecurityPolicy(site::IndexHtml(
+        Read(templates / "index.html.in"), style.firstScreen, Read(templates / "early.js")));
     written = written && Write(siteDir / "index.html", page) &&
               Write(siteDir / "quindor.css", style.later) &&
               Write(siteDir / "quindor.js", site::PageScript(Read(templates / "quindor.js"))) &&

@@ -584,6 +584,96 @@ std::string LayoutJson() {
     return json + "\n]}\n";
 }
 
+namespace {
+
+// Where a control lies on a desktop: floated after the one before it in its
+// row, its margins the table's gaps, as large as the table says or larger
+// where a reader's style spaces its text out; a row starts below the tallest
+// control of the row before. So a control that grows pushes those after it
+// on and its container grows with it; as the table draws them otherwise.
+struct Flow {
+    double marginTop = 0;
+    double marginLeft = 0;
+    int slack = 0;
+    bool startsRow = false;
+};
+
+// The pixel a label of several lines may reach below its box: a browser
+// rounds each line's height (Firefox draws the four lines of the situation
+// 60 pixels high in the table's 59). That pixel moves nothing after it: the
+// label is that much taller, and ends that much higher, than the table's.
+int LineSlack(const Control& control) {
+    if (control.kind != Kind::Label) {
+        return 0;
+    }
+    const std::vector<std::string> texts = layout::WidestTexts(control);
+    return std::any_of(texts.begin(), texts.end(),
+                       [](const std::string& text) { return Lines(text).size() > 1; })
+               ? 1
+               : 0;
+}
+
+// Where the controls in a container end, their slack left out.
+int FlowBottom(std::string_view container) {
+    int bottom = 0;
+    for (const Control* child : ChildrenInReadingOrder(container)) {
+        if (!OnBanner(*child)) {
+            bottom = std::max(bottom, child->rect.Bottom() - LineSlack(*child));
+        }
+    }
+    return bottom;
+}
+
+std::map<std::string_view, Flow> DesktopFlow() {
+    std::vector<std::string_view> containers = {layout::kWindowName};
+    for (const Control& control : layout::kControls) {
+        if (control.kind == Kind::Frame) {
+            containers.push_back(control.name);
+        }
+    }
+    std::map<std::string_view, Flow> flow;
+    for (const std::string_view container : containers) {
+        std::vector<const Control*> row;
+        int rowBottom = 0;
+        int aboveRow = 0;
+        for (const Control* child : ChildrenInReadingOrder(container)) {
+            if (OnBanner(*child)) {
+                continue;
+            }
+            const layout::Rect& r = child->rect;
+            // A control whose middle lies below the row starts the next.
+            if (!row.empty() && 2 * r.top + r.height >= 2 * rowBottom) {
+                aboveRow = rowBottom;
+                row.clear();
+            }
+            // The one before it in the row, but for one it stands in for (a
+            // panel shown in the other's place).
+            const auto before = std::find_if(row.rbegin(), row.rend(),
+                                             [&r](const Control* c) { return c->rect != r; });
+            const bool first = before == row.rend();
+            const int slack = LineSlack(*child);
+            flow[child->name] = {
+                static_cast<double>(r.top - aboveRow),
+                static_cast<double>(first ? r.left : r.left - (*before)->rect.Right()), slack,
+                first && aboveRow > 0};
+            row.push_back(child);
+            rowBottom = std::max(rowBottom, r.Bottom() - slack);
+        }
+    }
+    return flow;
+}
+
+std::string FlowLength(double pixels) { return pixels == 0 ? "0" : WindowLength(pixels); }
+
+// A container's size on a desktop: as tall as what floats in it and the
+// table's room below that, so that it grows with what it holds.
+std::string FlowHeight(std::string_view container, int height) {
+    const int bottom = FlowBottom(container);
+    return height == bottom ? "" : ";padding-bottom:" + WindowLength(height - bottom);
+}
+
+}  // namespace
+
 std::string LayoutCss(Part part) {
     const bool first = part == Part::FirstScreen;
     const layout::Size client = layout::kClientSize;
@@ -602,8 +692,9 @@ std::string LayoutCss(Part part) {
         both.Add(".heading", "width:" + WindowLength(client.width) +
                                  ";height:" + WindowLength(layout::kBannerSize.height));
         desktop.Add(window, "width:" + WindowLength(client.width) +
-                                ";height:" + WindowLength(client.height));
+                                FlowHeight(layout::kWindowName, client.height));
     }
+    const std::map<std::string_view, Flow> flow = DesktopFlow();
     for (const Control& control : layout::kControls) {
         const std::string selector = Selector(control);
         const WebFace face = FaceFor(control.font);
@@ -641,7 +732,18 @@ std::string LayoutCss(Part part) {
                              ";line-height:" + WindowLength(r.height));
             continue;
         }
-        desktop.Add(id, geometry);
+        const Flow& place = flow.at(control.name);
+        // A link's one word keeps its line, and its box grows to hold it.
+        desktop.Add(id, "margin:" + FlowLength(place.marginTop) + " 0 " +
+                            FlowLength(-2 * place.slack) + " " + FlowLength(place.marginLeft) +
+                            (control.kind == Kind::Link ? ";min-width:" : ";width:") +
+                            WindowLength(r.width) +
+                            (control.kind == Kind::Frame
+                                 ? FlowHeight(control.name, r.height)
+                                 : ";min-height:" + WindowLength(r.height + place.slack)));
+        if (place.startsRow) {
+            desktop.Add(id, "clear:left");
+        }
         std::string size = "font-size:" + WindowLength(pixelSize);
         if (control.kind == Kind::Button) {
             size += ";padding:0 " + WindowLength(kButtonPadding) +

@@ -167,7 +167,8 @@ TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
 }
 
 // A declaration's value in a control's rules ("" where none), and a length
-// of the layout's in window pixels: "0" or "calc(N*var(--u))".
+// of the layout's in pixels of a window at 1x: "0", "Mpx", "calc(N*var(--u))"
+// or "calc(N*var(--u) + Mpx)".
 std::string Value(const std::string& rules, const std::string& property) {
     const std::size_t at = (";" + rules).find(";" + property + ":");
     if (at == std::string::npos) {
@@ -181,12 +182,19 @@ double WindowPixels(const std::string& length) {
     if (length.empty() || length == "0") {
         return 0;
     }
+    if (length.ends_with("px") && !length.starts_with("calc(")) {
+        return std::stod(length);
+    }
     const std::string prefix = "calc(";
-    const std::string suffix = "*var(--u))";
-    if (!length.starts_with(prefix) || !length.ends_with(suffix)) {
+    const std::string unit = "*var(--u)";
+    const std::size_t times = length.find(unit);
+    if (!length.starts_with(prefix) || times == std::string::npos || !length.ends_with(")")) {
         throw std::invalid_argument("not a window length: " + length);
     }
-    return std::stod(length.substr(prefix.size(), length.size() - prefix.size() - suffix.size()));
+    const std::string plus =
+        length.substr(times + unit.size(), length.size() - 1 - times - unit.size());
+    return std::stod(length.substr(prefix.size(), times - prefix.size())) +
+           (plus.empty() ? 0 : std::stod(plus.substr(plus.find('+') + 1)));
 }
 
 // Where a browser puts the floated controls of a container, from their

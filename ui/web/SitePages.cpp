@@ -594,34 +594,20 @@ namespace {
 struct Flow {
     double marginTop = 0;
     double marginLeft = 0;
-    int slack = 0;
     bool startsRow = false;
 };
 
-// The pixel a label of several lines may reach below its box: a browser
-// rounds each line's height (Firefox draws the four lines of the situation
-// 60 pixels high in the table's 59). That pixel moves nothing after it: the
-// label is that much taller, and ends that much higher, than the table's.
-int LineSlack(const Control& control) {
+// A label of several lines may reach a pixel below its box: a browser rounds
+// each line's height (Firefox draws the four lines of the situation 60 CSS
+// pixels high in the table's 59). That pixel moves nothing after it: the
+// label is a pixel taller than the table's and ends where the table's does.
+bool MayReachBelow(const Control& control) {
     if (control.kind != Kind::Label) {
-        return 0;
+        return false;
     }
     const std::vector<std::string> texts = layout::WidestTexts(control);
     return std::any_of(texts.begin(), texts.end(),
-                       [](const std::string& text) { return Lines(text).size() > 1; })
-               ? 1
-               : 0;
-}
-
-// Where the controls in a container end, their slack left out.
-int FlowBottom(std::string_view container) {
-    int bottom = 0;
-    for (const Control* child : ChildrenInReadingOrder(container)) {
-        if (!OnBanner(*child)) {
-            bottom = std::max(bottom, child->rect.Bottom() - LineSlack(*child));
-        }
-    }
-    return bottom;
+                       [](const std::string& text) { return Lines(text).size() > 1; });
 }
 
 std::map<std::string_view, Flow> DesktopFlow() {
@@ -651,13 +637,12 @@ std::map<std::string_view, Flow> DesktopFlow() {
             const auto before = std::find_if(row.rbegin(), row.rend(),
                                              [&r](const Control* c) { return c->rect != r; });
             const bool first = before == row.rend();
-            const int slack = LineSlack(*child);
             flow[child->name] = {
                 static_cast<double>(r.top - aboveRow),
-                static_cast<double>(first ? r.left : r.left - (*before)->rect.Right()), slack,
+                static_cast<double>(first ? r.left : r.left - (*before)->rect.Right()),
                 first && aboveRow > 0};
             row.push_back(child);
-            rowBottom = std::max(rowBottom, r.Bottom() - slack);
+            rowBottom = std::max(rowBottom, r.Bottom());
         }
     }
     return flow;
@@ -668,7 +653,12 @@ std::string FlowLength(double pixels) { return pixels == 0 ? "0" : WindowLength(
 // A container's size on a desktop: as tall as what floats in it and the
 // table's room below that, so that it grows with what it holds.
 std::string FlowHeight(std::string_view container, int height) {
-    const int bottom = FlowBottom(container);
+    int bottom = 0;
+    for (const Control* child : ChildrenInReadingOrder(container)) {
+        if (!OnBanner(*child)) {
+            bottom = std::max(bottom, child->rect.Bottom());
+        }
+    }
     return height == bottom ? "" : ";padding-bottom:" + WindowLength(height - bottom);
 }
 
@@ -692,7 +682,8 @@ std::string LayoutCss(Part part) {
         both.Add(".heading", "width:" + WindowLength(client.width) +
                                  ";height:" + WindowLength(layout::kBannerSize.height));
         desktop.Add(window, "width:" + WindowLength(client.width) +
-                                FlowHeight(layout::kWindowName, client.height));
+                                FlowHeight(layout::kWindowName, client.height) +
+                                ";overflow:visible");
     }
     const std::map<std::string_view, Flow> flow = DesktopFlow();
     for (const Control& control : layout::kControls) {
@@ -733,14 +724,14 @@ std::string LayoutCss(Part part) {
             continue;
         }
         const Flow& place = flow.at(control.name);
-        // A link's one word keeps its line, and its box grows to hold it.
+        const bool reachesBelow = MayReachBelow(control);
+        const std::string height = control.kind == Kind::Frame ? FlowHeight(control.name, r.height)
+                                   : reachesBelow
+                                       ? ";min-height:calc(" + Number(r.height) + "*var(--u) + 1px)"
+                                       : ";min-height:" + WindowLength(r.height);
         desktop.Add(id, "margin:" + FlowLength(place.marginTop) + " 0 " +
-                            FlowLength(-2 * place.slack) + " " + FlowLength(place.marginLeft) +
-                            (control.kind == Kind::Link ? ";min-width:" : ";width:") +
-                            WindowLength(r.width) +
-                            (control.kind == Kind::Frame
-                                 ? FlowHeight(control.name, r.height)
-                                 : ";min-height:" + WindowLength(r.height + place.slack)));
+                            (reachesBelow ? "-1px " : "0 ") + FlowLength(place.marginLeft) +
+                            ";width:" + WindowLength(r.width) + height);
         if (place.startsRow) {
             desktop.Add(id, "clear:left");
         }

@@ -224,10 +224,11 @@ double Floated(const std::string& desktop, std::string_view container, std::stri
             rowTop = bottom;
         }
         const double width = WindowPixels(Value(rules, "width") + Value(rules, "min-width"));
-        const double height = child->kind == layout::Kind::Frame
-                                  ? Floated(desktop, child->name, hidden, placed) +
-                                        WindowPixels(Value(rules, "padding-bottom"))
-                                  : WindowPixels(Value(rules, "min-height"));
+        const double height =
+            child->kind == layout::Kind::Frame
+                ? Floated(desktop, child->name, hidden, placed) +
+                      WindowPixels(Value(rules, "padding-bottom"))
+                : WindowPixels(Value(rules, "min-height") + Value(rules, "height"));
         const layout::Rect rect{static_cast<int>(right + WindowPixels(left)),
                                 static_cast<int>(rowTop + WindowPixels(top)),
                                 static_cast<int>(width), static_cast<int>(height)};

@@ -662,6 +662,23 @@ std::string FlowHeight(std::string_view container, int height) {
     return height == bottom ? "" : ";padding-bottom:" + WindowLength(height - bottom);
 }
 
+// A control's height on a desktop: a frame's from what it holds; the age
+// list's the table's, as a browser's list has one of its own (WebKit's 24
+// pixels) and its one line grows nothing; any other's at least the table's.
+std::string DesktopHeight(const Control& control) {
+    const int height = control.rect.height;
+    if (control.kind == Kind::Frame) {
+        return FlowHeight(control.name, height);
+    }
+    if (control.kind == Kind::AgeList) {
+        return ";height:" + WindowLength(height);
+    }
+    if (MayReachBelow(control)) {
+        return ";min-height:calc(" + Number(height) + "*var(--u) + 1px)";
+    }
+    return ";min-height:" + WindowLength(height);
+}
+
 }  // namespace
 
 std::string LayoutCss(Part part) {
@@ -725,13 +742,9 @@ std::string LayoutCss(Part part) {
         }
         const Flow& place = flow.at(control.name);
         const bool reachesBelow = MayReachBelow(control);
-        const std::string height = control.kind == Kind::Frame ? FlowHeight(control.name, r.height)
-                                   : reachesBelow
-                                       ? ";min-height:calc(" + Number(r.height) + "*var(--u) + 1px)"
-                                       : ";min-height:" + WindowLength(r.height);
         desktop.Add(id, "margin:" + FlowLength(place.marginTop) + " 0 " +
                             (reachesBelow ? "-1px " : "0 ") + FlowLength(place.marginLeft) +
-                            ";width:" + WindowLength(r.width) + height);
+                            ";width:" + WindowLength(r.width) + DesktopHeight(control));
         if (place.startsRow) {
             desktop.Add(id, "clear:left");
         }

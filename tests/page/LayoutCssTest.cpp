@@ -1,10 +1,16 @@
 // The layout table's rules of the page's style, in its two layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "LayoutCss.h"
+#include "PageHtml.h"
 #include "PageMetrics.h"
 #include "PageReading.h"
 #include "StyleSheets.h"
@@ -37,23 +43,120 @@ TEST(Page, EveryControlOnceWithTheTablesFontAndColourInBothLayouts) {
     }
 }
 
+// A declaration's value in a control's rules ("" where none), and a length
+// of the layout's in pixels of a window at 1x: "0", "Mpx", "calc(N*var(--u))"
+// or "calc(N*var(--u) + Mpx)".
+std::string Value(const std::string& rules, const std::string& property) {
+    const std::size_t at = (";" + rules).find(";" + property + ":");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + property.size() + 1;
+    return rules.substr(start, rules.find(';', start) - start);
+}
+
+double WindowPixels(const std::string& length) {
+    if (length.empty() || length == "0") {
+        return 0;
+    }
+    if (length.ends_with("px") && !length.starts_with("calc(")) {
+        return std::stod(length);
+    }
+    const std::string prefix = "calc(";
+    const std::string unit = "*var(--u)";
+    const std::size_t times = length.find(unit);
+    if (!length.starts_with(prefix) || times == std::string::npos || !length.ends_with(")")) {
+        throw std::invalid_argument("not a window length: " + length);
+    }
+    const std::string plus =
+        length.substr(times + unit.size(), length.size() - 1 - times - unit.size());
+    return std::stod(length.substr(prefix.size(), times - prefix.size())) +
+           (plus.empty() ? 0 : std::stod(plus.substr(plus.find('+') + 1)));
+}
+
+// Where a browser puts the floated controls of a container, from their
+// rules alone, as CSS places left floats: each after the one before, its
+// margins from there; one that clears starts below every earlier one; a frame
+// as tall as what floats in it and its padding. A hidden panel takes no part.
+// Returns the height of what floats in the container.
+double Floated(const std::string& desktop, std::string_view container, std::string_view hidden,
+               std::map<std::string, layout::Rect>& placed) {
+    double right = 0;
+    double rowTop = 0;
+    double bottom = 0;
+    for (const layout::Control* child : ChildrenInReadingOrder(container)) {
+        const std::string name(child->name);
+        const std::string rules = RulesFor(desktop, name);
+        if (name == hidden || Value(rules, "margin").empty()) {
+            continue;
+        }
+        std::istringstream margin(Value(rules, "margin"));
+        std::string top;
+        std::string marginRight;
+        std::string marginBottom;
+        std::string left;
+        margin >> top >> marginRight >> marginBottom >> left;
+        if (Value(rules, "clear") == "left") {
+            right = 0;
+            rowTop = bottom;
+        }
+        const double width = WindowPixels(Value(rules, "width") + Value(rules, "min-width"));
+        const double height =
+            child->kind == layout::Kind::Frame
+                ? Floated(desktop, child->name, hidden, placed) +
+                      WindowPixels(Value(rules, "padding-bottom"))
+                : WindowPixels(Value(rules, "min-height") + Value(rules, "height"));
+        const layout::Rect rect{static_cast<int>(right + WindowPixels(left)),
+                                static_cast<int>(rowTop + WindowPixels(top)),
+                                static_cast<int>(width), static_cast<int>(height)};
+        placed[name] = rect;
+        right = rect.Right();
+        bottom = std::max(bottom, rect.Bottom() + WindowPixels(marginBottom));
+    }
+    return bottom;
+}
+
 TEST(Page, OnADesktopEveryControlLiesAtItsTableRectangleInItsTableFont) {
     const std::string css = LayoutRules();
     const std::string desktop = LayoutRules(DesktopMedia());
     ASSERT_FALSE(desktop.empty()) << css;
-    EXPECT_TRUE(Contains(RulesFor(desktop, layout::kWindowName),
-                         "width:calc(603*var(--u));height:calc(262*var(--u))"));
+    EXPECT_EQ(Value(RulesFor(desktop, layout::kWindowName), "width"), "calc(603*var(--u))");
+    std::map<std::string, layout::Rect> placed;
+    // Each panel in turn, the other hidden: the window as tall as the table's.
+    const std::string window = RulesFor(desktop, layout::kWindowName);
+    for (const std::string_view hidden : {"ageFrame", "mainFrame"}) {
+        const double height = Floated(desktop, layout::kWindowName, hidden, placed) +
+                              WindowPixels(Value(window, "padding-bottom"));
+        EXPECT_EQ(height, layout::kClientSize.height) << hidden << " hidden: " << window;
+    }
     for (const layout::Control& control : layout::kControls) {
         const std::string name(control.name);
         const layout::Rect& r = control.rect;
-        const std::string place = "left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
-                                  ";width:" + WindowLength(r.width) +
-                                  ";height:" + WindowLength(r.height);
         const std::string size =
             "font-size:" + WindowLength(PointsToPixels(control.font.pointSize));
-        // The year lies on the banner, which both layouts scale alike.
-        const std::string rules = RulesFor(name == "currentYearLabel" ? css : desktop, name);
-        EXPECT_TRUE(Contains(rules, place)) << name << ": " << rules;
+        if (name == "currentYearLabel") {
+            // The year lies on the banner, which both layouts scale alike.
+            const std::string place =
+                "left:" + WindowLength(r.left) + ";top:" + WindowLength(r.top) +
+                ";width:" + WindowLength(r.width) + ";height:" + WindowLength(r.height);
+            EXPECT_TRUE(Contains(RulesFor(css, name), place)) << RulesFor(css, name);
+            EXPECT_TRUE(Contains(RulesFor(css, name), size)) << RulesFor(css, name);
+            continue;
+        }
+        const std::string rules = RulesFor(desktop, name);
+        ASSERT_TRUE(placed.contains(name)) << name << ": " << rules;
+        const layout::Rect& at = placed.at(name);
+        EXPECT_EQ(at.left, r.left) << name << ": " << rules;
+        EXPECT_EQ(at.top, r.top) << name << ": " << rules;
+        EXPECT_EQ(at.width, r.width) << name << ": " << rules;
+        // A frame is as tall as what it holds and its padding; a label of
+        // several lines may be a pixel taller, ending where the table's does.
+        if (control.kind == layout::Kind::Frame) {
+            EXPECT_EQ(at.height, r.height) << name << ": " << rules;
+        } else {
+            EXPECT_GE(at.height, r.height) << name << ": " << rules;
+            EXPECT_LE(at.height, r.height + 1) << name << ": " << rules;
+        }
         EXPECT_TRUE(Contains(rules, size)) << name << ": " << rules;
     }
 }

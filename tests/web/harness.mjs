@@ -146,8 +146,8 @@ export async function launchChromium() {
     return watchPolicyOfEveryPage(track(browser, profile));
 }
 
-// A fresh headless Firefox ESR, driven over WebDriver BiDi.
-export async function launchFirefox() {
+// A fresh headless Firefox ESR, driven over WebDriver BiDi, with `prefs` set in its profile.
+export async function launchFirefox({ prefs = {} } = {}) {
     if (!fs.existsSync(kFirefox)) {
         skip(`Firefox ESR is not installed (${kFirefox})`);
     }
@@ -156,6 +156,7 @@ export async function launchFirefox() {
         executablePath: kFirefox,
         headless: true,
         defaultViewport: kDesktopViewport,
+        extraPrefsFirefox: prefs,
     });
     return watchPolicyOfEveryPage(track(browser, null));
 }

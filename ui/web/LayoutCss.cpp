@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "DesktopFlow.h"
 #include "PageControls.h"
 #include "PageMetrics.h"
 #include "TextFormats.h"
@@ -75,8 +76,9 @@ void AddWindowRules(LayoutRules& rules) {
                                ";color:" + Rgb(layout::kTextColour));
     rules.both.Add(".heading", "width:" + WindowLength(client.width) +
                                    ";height:" + WindowLength(layout::kBannerSize.height));
-    rules.desktop.Add(
-        window, "width:" + WindowLength(client.width) + ";height:" + WindowLength(client.height));
+    rules.desktop.Add(window, "width:" + WindowLength(client.width) +
+                                  FlowHeight(layout::kWindowName, client.height) +
+                                  ";overflow:visible");
 }
 
 // A control's type and colours, the same in both layouts, in these families.
@@ -98,7 +100,7 @@ void AddTypeRules(Rules& both, const Control& control, const std::string& famili
 }
 
 // A control's place and text size: on a desktop the table's rectangle in
-// window pixels, for a hand at least the hand's text size; on the banner the
+// window pixels, in rows of floats, for a hand at least the hand's text size; on the banner the
 // same in both.
 void AddPlaceRules(LayoutRules& rules, const Control& control) {
     const std::string selector = Selector(control);
@@ -115,7 +117,10 @@ void AddPlaceRules(LayoutRules& rules, const Control& control) {
                                ";line-height:" + WindowLength(r.height));
         return;
     }
-    rules.desktop.Add(id, geometry);
+    rules.desktop.Add(id, DesktopPlace(control));
+    if (StartsRow(control)) {
+        rules.desktop.Add(id, "clear:left");
+    }
     std::string size = "font-size:" + WindowLength(pixelSize);
     if (control.kind == Kind::Button) {
         size += ";padding:0 " + WindowLength(kButtonPadding) +

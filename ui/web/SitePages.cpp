@@ -45,13 +45,6 @@ constexpr double kWindowShareOfWidth = 0.5;
 // needs none of its rules.
 constexpr std::string_view kHiddenAtStart = "mainFrame";
 
-// Elements that describe a control, as Qt's window sets its accessible description.
-struct Description {
-    std::string_view control;
-    std::string_view describedBy;
-};
-constexpr Description kDescriptions[] = {{"play", "statusLabel"}};
-
 std::string_view KindName(Kind kind) {
     switch (kind) {
         case Kind::Frame:
@@ -133,15 +126,6 @@ bool HasRoom(const Control& control) {
 std::string Selector(const Control& control) {
     const std::string id = std::string("#").append(control.name);
     return HasRoom(control) ? id + "," + id + "~.room" : id;
-}
-
-std::string_view DescribedBy(const Control& control) {
-    for (const Description& description : kDescriptions) {
-        if (description.control == control.name) {
-            return description.describedBy;
-        }
-    }
-    return {};
 }
 
 void AddCharacters(std::set<char32_t>& characters, std::string_view text) {
@@ -268,7 +252,11 @@ void AppendControl(std::string& html, const Control& control) {
             // Nothing is chosen at start; a single-line list chooses its first
             // entry until told otherwise, which the line after it does at once.
             // The browser must not bring back an earlier choice on reload either.
-            html += "<select" + id + " autofocus autocomplete=\"off\">";
+            // No autofocus: the page's inline script gives the list the focus once
+            // the page has loaded and is painted, unless the player has put it
+            // elsewhere. A focus given while the page loads is not read by a screen
+            // reader that reads the loaded page's summary instead (Orca in Chromium).
+            html += "<select" + id + " autocomplete=\"off\">";
             for (const std::string& age : layout::AgeEntries()) {
                 html += "<option>" + Text(age) + "</option>";
             }
@@ -277,11 +265,10 @@ void AppendControl(std::string& html, const Control& control) {
             return;
         }
         case Kind::Button: {
-            html += "<button" + id + " type=\"button\"";
-            if (const std::string_view by = DescribedBy(control); !by.empty()) {
-                html += Attribute("aria-describedby", by);
-            }
-            html += ">" + Text(control.text) + "</button>\n";
+            // No description: a screen reader that reads a focused button's
+            // description as it changes would say each year's status line twice,
+            // once from it and once in the news.
+            html += "<button" + id + " type=\"button\">" + Text(control.text) + "</button>\n";
             return;
         }
         case Kind::Link: {

@@ -22,6 +22,13 @@ const decoder = new TextDecoder();
 
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('MainFrm').cloneNode(true);
+const firstTitle = document.title;
+// In WebKit the news is the page's title too: Orca reads no live region there,
+// but the window's new title. Not in Blink (which reports the page loaded anew
+// now and then, and Orca then reads the title again) nor in Gecko, where Orca
+// reads the live region.
+const newsInTitle = /AppleWebKit/.test(navigator.userAgent)
+  && !/Chrome\/|Chromium\//.test(navigator.userAgent);
 
 // The game starts with the page's fonts in what it shows: the layout the
 // rules force asks for them, and the game waits until they are in.
@@ -70,6 +77,7 @@ function pageFor(memory) {
         const said = document.createElement('p');
         said.textContent = text(news, newsLength);
         byId('news').replaceChildren(said);
+        if (newsInTitle) document.title = said.textContent;
       },
       current_year() {
         return new Date().getFullYear();
@@ -184,9 +192,8 @@ function newGame() {
   const fresh = firstWindow.cloneNode(true);
   const ages = fresh.querySelector('#ageCombo');
   ages.selectedIndex = -1;
-  // The game gives the age list the focus; autofocus is for the page's first showing.
-  ages.removeAttribute('autofocus');
   byId('MainFrm').replaceWith(fresh);
+  document.title = firstTitle;
   byId('ended').hidden = true;
   loading = startGame().catch(failed);
   window.quindorReady = loading;

@@ -7,6 +7,9 @@
 # Down, Tab, Return, Space), and every step checks what Orca said, from its
 # debug log:
 # - the age list by its name and role once the page has loaded;
+# - Set pressed with nothing chosen: the reminder's OK with the box's title and
+#   text; Return closes it and Shift+Tab goes back to the list (not in WebKit,
+#   below);
 # - each age chosen with Down in the closed list;
 # - Set as a push button, and Return on it: the play button and the start news;
 # - three years played with Return and Space, then on until a year is won (at
@@ -31,6 +34,7 @@ fi
 node=$1 site=$2 engine=$3 answer_no=${4:-}
 readonly skip_status=77
 readonly age_prompt='Please select your age:'
+readonly reminder_title='Important' reminder_text='Please make your choice!'
 readonly start_status='Please try to win USA Green Card.'
 readonly play_caption='Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)'
 readonly ended_text='The game has ended.'
@@ -136,6 +140,22 @@ game_offset=${step_offsets[-1]}
 game_pid=$!
 wait_seconds=$start_deadline expect "^$(literal "$age_prompt") combo box\.?\$"
 step_note "$engine opened $url; the age list is heard"
+
+# Set with no age chosen: the reminder, its OK with the box's title and text.
+# Not in WebKit: there Orca reads the reminder, but no age chosen in the list
+# once the box has closed (WebKit reports each choice; Orca 43 says nothing).
+if [[ $engine != webkit ]]; then
+    begin_step "Tab, Return on Set with no age chosen"
+    xdotool key Tab
+    expect "^Set push button\.?\$"
+    xdotool key Return
+    expect "^OK push button\.?\$" "^$(literal "$reminder_title $reminder_text")\$"
+
+    # The browser takes the keys in order: the reminder is closed before Shift+Tab.
+    begin_step "Return on OK, Shift+Tab"
+    xdotool key Return shift+Tab
+    expect "^$(literal "$age_prompt") combo box\.?\$"
+fi
 
 ages=(18 19 20)
 for age in "${ages[@]}"; do

@@ -69,122 +69,8 @@ source "$here/xvfb.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-orca.XXXXXX")
 log=$work/orca.log
-game_pid= orca_pid= openbox_pid= bus_pid=
-
-# Every process started under the given one, deepest first.
-descendants() {
-    local child
-    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
-        descendants "$child"
-        echo "$child"
-    done
-}
-
-# Ends the process, with SIGKILL if it does not end on SIGTERM (Orca may hang
-# in its own shutdown once its buses are gone).
-stop() {
-    local pid=$1 until=$((SECONDS + 10))
-    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null || return 0
-    kill "$pid" 2>/dev/null || true
-    while kill -0 "$pid" 2>/dev/null && (( SECONDS < until )); do
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-# --- what Orca said ----------------------------------------------------------------------
-# The utterances of the log from byte $1 on, one a line; an utterance of
-# several lines is joined with spaces.
-utterances_since() {
-    tail -c +"$(($1 + 1))" "$log" 2>/dev/null | awk '
-        inside { line = $0; sub(/^[ \t]+/, "", line); text = text " " line }
-        !inside {
-            at = index($0, "SPEECH OUTPUT: '\''")
-            if (!at) next
-            text = substr($0, at + 16)
-            inside = 1
-        }
-        inside && match(text, /'\'' ?\{.*\} *$/) {
-            print substr(text, 1, RSTART - 1)
-            inside = 0
-        }'
-}
-
-log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
-
-# Steps, each with the log's size when it began; the transcript is made from them.
-step_titles=()
-step_offsets=()
-step_quiet=()
-begin_step() {
-    step_titles+=("$1")
-    step_offsets+=("$(log_size)")
-    step_quiet+=("${2:-no}")
-}
-
-# The utterances of the step under way.
-said() { utterances_since "${step_offsets[-1]}"; }
-
-# Waits until every pattern (an extended regular expression) matches an
-# utterance of the step under way, for $wait_seconds if set, else the deadline.
-expect() {
-    local pattern missing until=$((SECONDS + ${wait_seconds:-$deadline}))
-    while :; do
-        missing=
-        for pattern in "$@"; do
-            said | grep -Eq -- "$pattern" || { missing=$pattern; break; }
-        done
-        [[ -z $missing ]] && return 0
-        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
-            fail "the game ended while Orca was expected to say: $missing"
-        fi
-        (( SECONDS < until )) || fail "Orca did not say: $missing"
-        sleep 0.05
-    done
-}
-
-# Regular expression for a literal text.
-literal() { sed -e 's/[][\.^$*+?(){}|/]/\\&/g' <<<"$1"; }
-
-# Waits until an utterance of the step under way matches the pattern, and
-# prints the first that does.
-await_utterance() {
-    local pattern=$1 heard until=$((SECONDS + deadline))
-    until heard=$(said | grep -E -m 1 -- "$pattern"); do
-        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
-            fail "the game ended while Orca was expected to say: $pattern"
-        fi
-        (( SECONDS < until )) || fail "Orca did not say: $pattern"
-        sleep 0.05
-    done
-    echo "$heard"
-}
-
-# The keys whose release Orca has processed in the step under way, by their
-# keysym names (KP_Enter, Return...), one a line.
-releases_processed() {
-    tail -c +"$((${step_offsets[-1]} + 1))" "$log" 2>/dev/null | awk '
-        /KEYBOARD_EVENT: +type=ATSPI_KEY_RELEASED_EVENT/ { release = 1; name = ""; next }
-        /KEYBOARD_EVENT: +type=/ { release = 0; next }
-        release && match($0, /keyval_name=\(.*\)/) { name = substr($0, RSTART + 13, RLENGTH - 14) }
-        /\^\^\^\^\^ PROCESS ATSPI_KEY_RELEASED_EVENT/ { if (release && name != "") print name; release = 0 }'
-}
-
-# Waits until Orca has processed the key's release. Orca answers Qt about a
-# key's press and its release separately; an answer that comes after Qt gave up
-# waiting for an earlier one is matched by Qt 6.4 with whatever key it holds
-# next, so a key Orca consumed (keypad Enter) is let settle before the next.
-expect_release_processed() {
-    local key=$1 until=$((SECONDS + deadline))
-    until releases_processed | grep -Fxq -- "$key"; do
-        if [[ -n $game_pid ]] && ! kill -0 "$game_pid" 2>/dev/null; then
-            fail "the game ended while Orca was expected to process the release of $key"
-        fi
-        (( SECONDS < until )) || fail "Orca did not process the release of $key"
-        sleep 0.05
-    done
-}
+# shellcheck source=orca/session.sh
+source "$here/orca/session.sh"
 
 # How many key events the game's accessibility bridge (Qt 6.4) handed on to
 # the game because Orca had not answered in time; it says so on stderr.
@@ -192,41 +78,7 @@ keys_handed_on_unanswered() {
     grep -c 'QSpiApplication::keyEventError' "$work/game.log" 2>/dev/null || true
 }
 
-transcript() {
-    local i n=${#step_titles[@]} end quiet_total=0 quiet_seen=0 skipped=0
-    for (( i = 0; i < n; i++ )); do
-        [[ ${step_quiet[i]} == yes ]] && quiet_total=$((quiet_total + 1))
-    done
-    echo "# Orca 43 playing Quindor, keyboard only"
-    echo
-    echo "Each step: the keys pressed, then what Orca said, in order, as its debug log"
-    echo "recorded it (its echo of the key included)."
-    echo
-    for (( i = 0; i < n; i++ )); do
-        if [[ ${step_quiet[i]} == yes ]]; then
-            quiet_seen=$((quiet_seen + 1))
-            # Of the years played on to a win, the first two and the last two.
-            if (( quiet_seen > 2 && quiet_seen <= quiet_total - 2 )); then
-                skipped=$((skipped + 1))
-                continue
-            fi
-        fi
-        if (( skipped > 0 )); then
-            echo "*(… $skipped more year$( ((skipped == 1)) || echo s), each heard the same way …)*"
-            echo
-            skipped=0
-        fi
-        end=$([[ $((i + 1)) -lt $n ]] && echo "${step_offsets[i + 1]}" || log_size)
-        echo "**${step_titles[i]}**"
-        echo
-        head -c "$end" "$log" | tail -c +"$((${step_offsets[i]} + 1))" >"$work/step.log"
-        local saved=$log
-        log=$work/step.log
-        utterances_since 0 | sed 's/^/    /'
-        log=$saved
-        echo
-    done
-}
+readonly transcript_title="Orca 43 playing Quindor, keyboard only"
 
 finished=no
 orca_stopped=no
@@ -236,19 +88,9 @@ cleanup() {
         kill -CONT "$orca_pid" 2>/dev/null || true
     fi
     if [[ $finished == no && -s $log ]]; then
-        transcript >&2 || true
+        transcript "$transcript_title" >&2 || true
     fi
-    stop "$game_pid"
-    stop "$orca_pid"
-    stop "$openbox_pid"
-    if [[ -n $bus_pid ]]; then
-        # The bus started the accessibility bus and its registry on demand.
-        for pid in $(descendants "$bus_pid"); do
-            stop "$pid"
-        done
-        stop "$bus_pid"
-    fi
-    stop_xvfb
+    stop_orca_session
     rm -rf "$work"
     exit "$status"
 }
@@ -257,58 +99,11 @@ trap 'exit 143' TERM INT HUP
 
 fail() {
     echo "orca: FAIL: $*" >&2
-    local output
-    if [[ -n $xvfb_pid ]] && ! process_running "$xvfb_pid"; then
-        echo "orca: the Xvfb on $DISPLAY no longer runs" >&2
-    fi
-    for output in game.log orca.out openbox.log bus.log xvfb.log; do
-        if [[ -s $work/$output ]]; then
-            echo "orca: $output:" >&2
-            tail -n 20 "$work/$output" | sed 's/^/    /' >&2
-        fi
-    done
-    if [[ -s $log ]]; then
-        echo "orca: the end of Orca's debug log:" >&2
-        tail -n 15 "$log" | cut -c1-200 | sed 's/^/    /' >&2
-    fi
+    report_outputs
     exit 1
 }
 
-# --- a private desktop session -------------------------------------------------------------
-start_xvfb "$work/xvfb.log" || fail "could not start Xvfb on any display from :90 to :189"
-step_note "Xvfb answers on $DISPLAY"
-
-# Nothing of the user's own session: settings, caches, buses.
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
-    XDG_CACHE_HOME=$work/cache
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM QT_ACCESSIBILITY
-dbus-daemon --session --nofork --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
-bus_pid=$!
-until=$((SECONDS + deadline))
-until [[ -S $work/bus ]]; do
-    (( SECONDS < until )) && kill -0 "$bus_pid" 2>/dev/null || fail "the session bus did not start"
-    sleep 0.1
-done
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-until=$((SECONDS + deadline))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    (( SECONDS < until )) && kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start"
-    sleep 0.1
-done
-step_note "session bus and openbox run"
-
-mkdir "$work/orca-settings"
-cp "$here/orca/user-settings.conf" "$work/orca-settings/"
-PYTHONPATH=$here/orca /usr/bin/python3 "$here/orca/start_orca.py" "$log" \
-    --user-prefs "$work/orca-settings" >"$work/orca.out" 2>&1 &
-orca_pid=$!
-begin_step "Orca starts"
-wait_seconds=$start_deadline expect "^Screen reader on\.$"
-step_note "Orca runs (pid $orca_pid), speaking into its log"
+start_orca_session "$here/orca"
 
 # --- the game, by keyboard --------------------------------------------------------------------
 begin_step "The window opens"
@@ -495,8 +290,8 @@ step_note "Alt+F4 closed the window; the game exited with status 0"
 step_note "Qt gave $(keys_handed_on_unanswered) key events to the game unanswered by Orca," \
     "2 of them on purpose"
 finished=yes
-transcript
+transcript "$transcript_title"
 if [[ -n ${QUINDOR_ORCA_TRANSCRIPT:-} ]]; then
-    transcript >"$QUINDOR_ORCA_TRANSCRIPT"
+    transcript "$transcript_title" >"$QUINDOR_ORCA_TRANSCRIPT"
 fi
 step_note "PASS"

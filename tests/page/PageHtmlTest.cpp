@@ -101,7 +101,9 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
     EXPECT_NE(html.find("selectedIndex=-1"), std::string::npos);
     EXPECT_NE(html.find("<label id=\"Label1\" class=\"label\" for=\"ageCombo\">"),
               std::string::npos);
-    EXPECT_NE(html.find("<select id=\"ageCombo\" autofocus"), std::string::npos);
+    // The game gives the list the focus once the page has loaded.
+    EXPECT_NE(html.find("<select id=\"ageCombo\" autocomplete"), std::string::npos);
+    EXPECT_EQ(Count(html, " autofocus"), 3u);
     EXPECT_NE(html.find("id=\"mainFrame\" class=\"frame\" role=\"group\" aria-label=\"Your "
                         "lottery\" hidden>"),
               std::string::npos);
@@ -114,7 +116,7 @@ TEST(Page, TitleAgeListLinksAndPanelsAsTheWindowStarts) {
     EXPECT_NE(html.find("<a id=\"authorLabel\" class=\"link\" "
                         "href=\"mailto:author@korval.example\">Author</a>"),
               std::string::npos);
-    EXPECT_NE(html.find("<button id=\"play\" type=\"button\" aria-describedby=\"statusLabel\">"
+    EXPECT_NE(html.find("<button id=\"play\" type=\"button\">"
                         "Please pay virtual $64 and participate in the USA Green Card lottery. "
                         "Good Luck :)</button>"),
               std::string::npos);
@@ -139,8 +141,15 @@ TEST(Page, BoxesAreNamedByTheirTitlesWithTheDefaultButtonFirst) {
     }
     EXPECT_NE(html.find(">Important</h2>"), std::string::npos);
     EXPECT_NE(html.find(">Congratulations!</h2>"), std::string::npos);
-    EXPECT_NE(html.find("<button value=\"ok\" autofocus>OK</button></div>"), std::string::npos);
-    EXPECT_NE(html.find("<button value=\"yes\" autofocus>Yes</button><button value=\"no\">No"),
+    // The default button, which has the focus, is described by the box's title and text.
+    for (const std::string box : {"reminderDialog", "fatalDialog"}) {
+        EXPECT_NE(html.find(Concatenated({"<button value=\"ok\" autofocus aria-describedby=\"", box,
+                                          "Title ", box, "Text\">OK</button></div>"})),
+                  std::string::npos)
+            << box;
+    }
+    EXPECT_NE(html.find("<button value=\"yes\" autofocus aria-describedby=\"winDialogTitle "
+                        "winDialogText\">Yes</button><button value=\"no\">No"),
               std::string::npos);
     EXPECT_NE(html.find("id=\"ended\" class=\"ended\" hidden>"), std::string::npos);
     EXPECT_NE(html.find("<div id=\"news\" class=\"hidden\" aria-live=\"polite\"></div>"),

@@ -20,22 +20,6 @@ namespace {
 using layout::Control;
 using layout::Kind;
 
-// Elements that describe a control, as Qt's window sets its accessible description.
-struct Description {
-    std::string_view control;
-    std::string_view describedBy;
-};
-constexpr Description kDescriptions[] = {{layout::names::kPlay, layout::names::kStatus}};
-
-std::string_view DescribedBy(const Control& control) {
-    for (const Description& description : kDescriptions) {
-        if (description.control == control.name) {
-            return description.describedBy;
-        }
-    }
-    return {};
-}
-
 // The label that names a control: one in the same container whose text is the control's name.
 const Control* NamingLabel(const Control& control) {
     if (control.accessibleName.empty()) {
@@ -122,7 +106,11 @@ void AppendAgeList(std::string& html, const Control& control) {
     // Nothing is chosen at start; a single-line list chooses its first
     // entry until told otherwise, which the line after it does at once.
     // The browser must not bring back an earlier choice on reload either.
-    html += "<select" + Attribute("id", control.name) + " autofocus autocomplete=\"off\">";
+    // No autofocus: the page's inline script gives the list the focus once
+    // the page has loaded and is painted, unless the player has put it
+    // elsewhere. A focus given while the page loads is not read by a screen
+    // reader that reads the loaded page's summary instead (Orca in Chromium).
+    html += "<select" + Attribute("id", control.name) + " autocomplete=\"off\">";
     for (const std::string& age : layout::AgeEntries()) {
         html += "<option>" + Text(age) + "</option>";
     }
@@ -130,12 +118,15 @@ void AppendAgeList(std::string& html, const Control& control) {
             "\").selectedIndex=-1</script>\n";
 }
 
+// No description: a screen reader that reads a focused button's description
+// as it changes would say each year's status line twice, once from it and
+// once in the news.
 void AppendButton(std::string& html, const Control& control) {
-    html += "<button" + Attribute("id", control.name) + " type=\"button\"";
-    if (const std::string_view by = DescribedBy(control); !by.empty()) {
-        html += Attribute("aria-describedby", by);
-    }
-    html.append(">").append(Text(control.text)).append("</button>\n");
+    html.append("<button")
+        .append(Attribute("id", control.name))
+        .append(" type=\"button\">")
+        .append(Text(control.text))
+        .append("</button>\n");
 }
 
 void AppendLink(std::string& html, const Control& control) {

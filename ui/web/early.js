@@ -54,6 +54,10 @@ var quindorLater = new Promise(function (go) {
     else requestAnimationFrame(function () { setTimeout(go); });
   }, { once: true });
 }).then(function () {
+  // The age list takes the focus now, not by autofocus while the page loads,
+  // which a screen reader that reads the loaded page's summary does not say;
+  // not where the player has put the focus already.
+  if (document.activeElement == document.body) document.getElementById("{{ageListId}}").focus();
   var rules = document.createElement("link"), script = document.createElement("script"),
       styleLoaded = new Promise(function (done) { rules.onload = rules.onerror = done; });
   // Without the page script the game cannot start: the fatal box says so,

@@ -26,6 +26,13 @@ const decoder = new TextDecoder();
 
 // The window as the page first showed it: a new game starts from a fresh copy.
 const firstWindow = byId('{{windowId}}').cloneNode(true);
+const firstTitle = document.title;
+// In WebKit the news is the page's title too: Orca reads no live region there,
+// but the window's new title. Not in Blink (which reports the page loaded anew
+// now and then, and Orca then reads the title again) nor in Gecko, where Orca
+// reads the live region.
+const newsInTitle = /AppleWebKit/.test(navigator.userAgent)
+  && !/Chrome\/|Chromium\//.test(navigator.userAgent);
 
 // The rest of the style applied and the page's fonts in: the game starts
 // with them in what it shows. The layout the rules force asks for the fonts.
@@ -80,6 +87,7 @@ function importsFor(memoryBuffer) {
         const said = document.createElement('p');
         said.textContent = text(news, newsLength);
         byId('{{newsId}}').replaceChildren(said);
+        if (newsInTitle) document.title = said.textContent;
       },
       current_year() {
         return new Date().getFullYear();
@@ -203,9 +211,8 @@ function newGame() {
   const fresh = firstWindow.cloneNode(true);
   const ages = fresh.querySelector('#{{ageListId}}');
   ages.selectedIndex = -1;
-  // The game gives the age list the focus; autofocus is for the page's first showing.
-  ages.removeAttribute('autofocus');
   byId('{{windowId}}').replaceWith(fresh);
+  document.title = firstTitle;
   byId('{{endedId}}').hidden = true;
   startGame();
 }

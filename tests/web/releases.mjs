@@ -1,4 +1,5 @@
-// Two releases of the site for the update tests: A is the built site; B is a
+// Two releases of the site for the update tests, and the checks of what a
+// visit ran and what the service worker kept, for any engine's page: A is the built site; B is a
 // copy whose page, style, script, module and pictures differ in bytes the page
 // can read back (an attribute, a custom property, a statement, a custom
 // section of the module, the banners and cursors of each density swapped),
@@ -12,6 +13,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { check, checkEqual, fail, kDeadlineMs, log, poll, sleep } from './harness.mjs';
 
 const kWorkerStep = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../ui/web/Worker.cmake');
 export const kMarker = 'B';
@@ -112,4 +115,119 @@ export function makeReleases(site) {
         halfway: release(halfway),
         remove: () => fs.rmSync(root, { recursive: true, force: true }),
     };
+}
+
+// The release each part of the page came from, by the markers B carries.
+async function markers(page) {
+    return page.evaluate(() => ({
+        page: document.documentElement.dataset.release || 'A',
+        script: document.documentElement.dataset.script || 'A',
+        style: getComputedStyle(document.documentElement).getPropertyValue('--release').replace(/["\s]/g, '') || 'A',
+    }));
+}
+
+// Checks that the page, its script and its style are all of one release, and
+// that it is `expected` (a list of the releases this visit may run).
+export async function checkRelease(page, expected, what) {
+    const parts = await markers(page);
+    const releases = [...new Set(Object.values(parts))];
+    check(releases.length === 1, `${what}: a mix of releases ran: ${JSON.stringify(parts)}`);
+    const release = releases[0] === kMarker ? 'B' : 'A';
+    check(expected.includes(release), `${what}: release ${release} ran, expected ${expected.join(' or ')}`);
+    log(`${what}: release ${release} (page, script and style alike)`);
+    return release;
+}
+
+// Every release cache of the site, by name: each kept path's SHA-256.
+export async function cachedDigests(page) {
+    return page.evaluate(async () => {
+        const hex = async (bytes) => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+            (byte) => byte.toString(16).padStart(2, '0')).join('');
+        const result = {};
+        for (const name of await caches.keys()) {
+            if (!name.startsWith('quindor-')) continue;
+            const cache = await caches.open(name);
+            const files = {};
+            for (const request of await cache.keys()) {
+                const file = new URL(request.url).pathname.slice(1) || 'index.html';
+                files[file] = await hex(await (await cache.match(request)).arrayBuffer());
+            }
+            result[name] = files;
+        }
+        return result;
+    });
+}
+
+// Checks that the caches are exactly those of `expected` (release keys), each
+// holding its own release's bytes only, every file a visit needs, and no
+// banner of a format this browser never takes; returns what each keeps.
+export async function checkCaches(page, releases, expected, what) {
+    const held = await cachedDigests(page);
+    checkEqual(Object.keys(held).sort(), expected.map((key) => releases[key].cache).sort(), `${what}: the caches`);
+    for (const key of expected) {
+        const { cache, digests } = releases[key];
+        for (const [file, digest] of Object.entries(held[cache])) {
+            check(digest === digests[file], `${what}: ${cache} holds ${file} not as release ${key} has it`);
+        }
+        for (const file of ['index.html', 'quindor.css', 'quindor.js', 'quindor.wasm', 'banner.webp']) {
+            check(file in held[cache], `${what}: ${cache} lacks ${file}`);
+        }
+        const extra = Object.keys(held[cache]).filter((file) => /\.jpg$|maskable|LICENSE|README/.test(file));
+        checkEqual(extra, [], `${what}: files ${cache} needs not keep`);
+    }
+    log(`${what}: caches ${expected.join(', ')} whole: ${Object.keys(held[releases[expected[0]].cache]).sort().join(' ')}`);
+}
+
+async function waitUntil(condition, what) {
+    const deadline = Date.now() + kDeadlineMs;
+    while (!condition()) {
+        if (Date.now() > deadline) {
+            fail(`timed out waiting for ${what}`);
+        }
+        await sleep(50);
+    }
+}
+
+// Waits until the worker of a broken publish has asked the host for `file`
+// (its second try, past the HTTP cache) and its install is over.
+export async function waitForFailedInstall(page, server, mark, file) {
+    await waitUntil(() => server.log.slice(mark).some((entry) => entry.path === `/${file}` && entry.from === '/sw.js'),
+        `the new worker to ask the host for ${file}`);
+    await poll(page, async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !registration.installing && !registration.waiting;
+    }, null, 'the new worker\'s install to end');
+}
+
+// Waits until the release whose cache is `name` has taken over.
+export async function waitForTakeOver(page, name) {
+    await poll(page, async (cache) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        const record = await (await caches.open('quindor.windows')).match('windows');
+        return !registration.installing && !registration.waiting && registration.active.state === 'activated' &&
+            !!record && (await record.json()).current === cache;
+    }, name, `release ${name} to take over`);
+}
+
+// The SHA-256 of what the page gets when it asks for `file` now.
+export async function fetchedDigest(page, file) {
+    return page.evaluate(async (name) => {
+        const bytes = await (await fetch(name)).arrayBuffer();
+        return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+            (byte) => byte.toString(16).padStart(2, '0')).join('');
+    }, file);
+}
+
+// Publishes the broken release `key` and visits twice (`reload`: the engine's
+// reload of the page, ready to play): both visits run A, the worker having
+// failed its install on `file`, and the caches hold A alone.
+export async function checkBrokenPublish(page, reload, server, releases, key, file) {
+    server.publish(releases[key].dir);
+    const mark = server.log.length;
+    await reload(page);
+    await checkRelease(page, ['A'], `${key} publish, first visit`);
+    await waitForFailedInstall(page, server, mark, file);
+    await reload(page);
+    await checkRelease(page, ['A'], `${key} publish, second visit`);
+    await checkCaches(page, releases, ['A'], `${key} publish`);
 }

@@ -19,8 +19,9 @@ const FILES = new Map([
 const PICTURES = new Map([
   @QUINDOR_PICTURES@]);
 const RELEASE_PREFIX = 'quindor-';
-// Which release each window runs, when not this one; kept apart from the
-// releases' caches, under a name outside their prefix.
+// Which release each window runs, when not this one, and what the page
+// loaded; kept apart from the releases' caches, under a name outside their
+// prefix (quindor.js writes there too).
 const WINDOWS = 'quindor.windows';
 const scope = new URL(self.registration.scope).pathname;
 
@@ -56,23 +57,18 @@ async function keep(cache, name, digest) {
   await cache.put(name, response);
 }
 
-// Whether the browser has taken `name`: a release before kept it, or the HTTP
-// cache holds it (only-if-cached never goes to the host).
-async function taken(name) {
-  if (await caches.match(name)) return true;
-  try {
-    return (await fetch(name, { cache: 'only-if-cached', mode: 'same-origin' })).ok;
-  } catch {
-    return false;
-  }
-}
-
+// The pictures this browser has taken: those a release before kept, and
+// those a window of the site loaded, by the list of its loads the page writes
+// down (as 'loaded' in WINDOWS) before it registers the worker; each with its
+// @2x one.
 const larger = (name) => name.replace(/^([^@]*)(\.[a-z]+)$/, '$1@2x$2');
 
 async function picturesToKeep() {
+  const record = await (await caches.open(WINDOWS)).match('loaded');
+  const loaded = new Set((record ? await record.json() : []).map((url) => new URL(url).pathname.slice(scope.length)));
   const names = [];
   for (const name of PICTURES.keys()) {
-    if (await taken(name)) names.push(name, larger(name));
+    if (loaded.has(name) || (await caches.match(name))) names.push(name, larger(name));
   }
   return [...new Set(names)].filter((name) => PICTURES.has(name));
 }

@@ -1,12 +1,12 @@
 // Two releases of the site for the update tests, and the checks of what a
-// visit ran and what the service worker kept, for any engine's page: A is the built site; B is a
-// copy whose page, style, script, module and pictures differ in bytes the page
-// can read back (an attribute, a custom property, a statement, a custom
-// section of the module, the banners and cursors of each density swapped),
-// with its service worker made again by the build's own step (Worker.cmake)
-// so that its digests and cache name are B's. And the two ways a publish goes
-// wrong: B with its module cut short, and B's page and worker over A's other
-// files.
+// visit ran and what the service worker kept, for any engine's page. A is the
+// built site; B is a copy whose page, style, script, module and pictures
+// differ in bytes the page can read back (an attribute, a custom property, a
+// statement, a custom section of the module, the banners and cursors of each
+// density swapped), its page naming its style by B's digest, with its service
+// worker made again by the build's own step (Worker.cmake) so that its
+// digests and cache name are B's. And the two ways a publish goes wrong: B
+// with its module cut short, and B's page and worker over A's other files.
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -92,6 +92,16 @@ export function makeReleases(site) {
         return marked;
     });
     edit(b, 'quindor.css', (bytes) => Buffer.concat([bytes, Buffer.from(`\n:root{--release:"${kMarker}"}\n`)]));
+    // The page names its style with a digest of it: B's page names B's style.
+    const styleDigest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, 'quindor.css'))).digest('hex');
+    edit(b, 'index.html', (bytes) => {
+        const page = bytes.toString('utf8');
+        const renamed = page.replace(/"quindor\.css\?[0-9a-f]+"/, `"quindor.css?${styleDigest.slice(0, 16)}"`);
+        if (renamed === page) {
+            throw new Error('the page names no quindor.css with a digest');
+        }
+        return renamed;
+    });
     edit(b, 'quindor.js', (bytes) => Buffer.concat([bytes,
         Buffer.from(`\ndocument.documentElement.dataset.script = '${kMarker}';\n`)]));
     edit(b, 'quindor.wasm', withSection);
@@ -169,7 +179,8 @@ export async function checkCaches(page, releases, expected, what) {
         for (const [file, digest] of Object.entries(held[cache])) {
             check(digest === digests[file], `${what}: ${cache} holds ${file} not as release ${key} has it`);
         }
-        for (const file of ['index.html', 'quindor.css', 'quindor.js', 'quindor.wasm', 'banner.webp']) {
+        for (const file of ['index.html', 'quindor.css', 'quindor.js', 'quindor.wasm', 'banner.webp', 'hand-cursor.png',
+            'hand-cursor@2x.png']) {
             check(file in held[cache], `${what}: ${cache} lacks ${file}`);
         }
         const extra = Object.keys(held[cache]).filter((file) => /\.jpg$|maskable|LICENSE|README/.test(file));
@@ -180,7 +191,7 @@ export async function checkCaches(page, releases, expected, what) {
 
 async function waitUntil(condition, what) {
     const deadline = Date.now() + kDeadlineMs;
-    while (!condition()) {
+    while (!(await condition())) {
         if (Date.now() > deadline) {
             fail(`timed out waiting for ${what}`);
         }
@@ -188,11 +199,19 @@ async function waitUntil(condition, what) {
     }
 }
 
-// Waits until the worker of a broken publish has asked the host for `file`
-// (its second try, past the HTTP cache) and its install is over.
-export async function waitForFailedInstall(page, server, mark, file) {
-    await waitUntil(() => server.log.slice(mark).some((entry) => entry.path === `/${file}` && entry.from === '/sw.js'),
-        `the new worker to ask the host for ${file}`);
+// The cache of the release that took over last, by the worker's record.
+const currentRelease = (page) => page.evaluate(async () => {
+    const record = await (await caches.open('quindor.windows')).match('windows');
+    return record ? (await record.json()).current : null;
+});
+
+// Waits until the worker of a broken publish is done with it: it has asked
+// the host for `file` (its second try, past the HTTP cache) and its install
+// is over; or (a worker that keeps what it should not) it has taken over,
+// which the visits after show.
+export async function waitForFailedInstall(page, server, mark, file, kept) {
+    await waitUntil(async () => server.log.slice(mark).some((entry) => entry.path === `/${file}` && entry.from === '/sw.js') ||
+        (await currentRelease(page)) !== kept, `the new worker to ask the host for ${file} past the HTTP cache, or to take over`);
     await poll(page, async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         return !registration.installing && !registration.waiting;
@@ -226,7 +245,7 @@ export async function checkBrokenPublish(page, reload, server, releases, key, fi
     const mark = server.log.length;
     await reload(page);
     await checkRelease(page, ['A'], `${key} publish, first visit`);
-    await waitForFailedInstall(page, server, mark, file);
+    await waitForFailedInstall(page, server, mark, file, releases.A.cache);
     await reload(page);
     await checkRelease(page, ['A'], `${key} publish, second visit`);
     await checkCaches(page, releases, ['A'], `${key} publish`);

@@ -1,9 +1,9 @@
 // Quindor's service worker: after one visit the game plays offline, and a new
 // release reaches a player whole or not at all.
 //
-// On install it keeps, in a cache of this release, the page and what every
-// visit loads, and of the banners and cursors only those this browser has
-// taken (with the @2x one of each, for a window drawn larger). Each file is
+// On install it keeps, in a cache of this release, the page, what every
+// visit loads and the cursors, and of the banners only those this browser
+// has taken (with the @2x one, for a window drawn larger). Each file is
 // checked against the digest it was built with: the browser's HTTP cache may
 // hold another release's file under the same name, so a file that does not
 // match is asked for once more past that cache, and a second mismatch fails
@@ -16,8 +16,8 @@ const CACHE = '@QUINDOR_CACHE@';
 const PAGE = '@QUINDOR_PAGE@';
 const FILES = new Map([
   @QUINDOR_FILES@]);
-const PICTURES = new Map([
-  @QUINDOR_PICTURES@]);
+const BANNERS = new Map([
+  @QUINDOR_BANNERS@]);
 const RELEASE_PREFIX = 'quindor-';
 // Which release each window runs, when not this one, and what the page
 // loaded; kept apart from the releases' caches, under a name outside their
@@ -25,9 +25,11 @@ const RELEASE_PREFIX = 'quindor-';
 const WINDOWS = 'quindor.windows';
 const scope = new URL(self.registration.scope).pathname;
 
+// The first bits of the SHA-256 of `bytes`, in hex, as long as the build's
+// digests (Worker.cmake).
 async function digestOf(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-  return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('').slice(0, PAGE.length);
 }
 
 // A response with the bytes of `name` that match `digest`: from the HTTP cache
@@ -49,38 +51,45 @@ async function fetchWhole(name, digest) {
   return null;
 }
 
-async function keep(cache, name, digest) {
-  const response = await fetchWhole(name, digest);
+// The addresses the page loaded, by file name: it writes them down (as
+// 'loaded' in WINDOWS) before it registers the worker. A file is fetched by
+// the address the page used (the style's carries a digest), so that the HTTP
+// cache answers for what the page has just fetched.
+async function loadedByPage() {
+  const record = await (await caches.open(WINDOWS)).match('loaded');
+  const urls = record ? await record.json() : [];
+  return new Map(urls.map((url) => [new URL(url).pathname.slice(scope.length), url]));
+}
+
+async function keep(cache, loaded, name, digest) {
+  const response = await fetchWhole(loaded.get(name) || name, digest);
   if (!response) {
     throw new Error(`${name} did not come whole`);
   }
   await cache.put(name, response);
 }
 
-// The pictures this browser has taken: those a release before kept, and
-// those a window of the site loaded, by the list of its loads the page writes
-// down (as 'loaded' in WINDOWS) before it registers the worker; each with its
-// @2x one.
+// The banners this browser has taken: those the page loaded and those a
+// release before kept; each with its @2x one.
 const larger = (name) => name.replace(/^([^@]*)(\.[a-z]+)$/, '$1@2x$2');
 
-async function picturesToKeep() {
-  const record = await (await caches.open(WINDOWS)).match('loaded');
-  const loaded = new Set((record ? await record.json() : []).map((url) => new URL(url).pathname.slice(scope.length)));
+async function bannersToKeep(loaded) {
   const names = [];
-  for (const name of PICTURES.keys()) {
+  for (const name of BANNERS.keys()) {
     if (loaded.has(name) || (await caches.match(name))) names.push(name, larger(name));
   }
-  return [...new Set(names)].filter((name) => PICTURES.has(name));
+  return [...new Set(names)].filter((name) => BANNERS.has(name));
 }
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     try {
-      const pictures = await picturesToKeep();
-      await Promise.all([keep(cache, './', PAGE),
-        ...[...FILES].map(([name, digest]) => keep(cache, name, digest)),
-        ...pictures.map((name) => keep(cache, name, PICTURES.get(name)))]);
+      const loaded = await loadedByPage();
+      const banners = await bannersToKeep(loaded);
+      await Promise.all([keep(cache, loaded, './', PAGE),
+        ...[...FILES].map(([name, digest]) => keep(cache, loaded, name, digest)),
+        ...banners.map((name) => keep(cache, loaded, name, BANNERS.get(name)))]);
     } catch (error) {
       await caches.delete(CACHE);
       throw error;
@@ -127,7 +136,7 @@ async function releaseOf(clientId) {
 }
 
 // The page and the files its window's release kept come from that release's
-// cache; a picture of this release not kept yet is kept when first asked for;
+// cache; a banner of this release not kept yet is kept when first asked for;
 // anything else comes from the network.
 async function answer(request, clientId) {
   const url = new URL(request.url);
@@ -138,8 +147,8 @@ async function answer(request, clientId) {
   const kept = await cache.match(page ? './' : request, { ignoreSearch: true });
   if (kept) return kept;
   const name = url.pathname.slice(scope.length);
-  if (release === CACHE && url.origin === self.location.origin && PICTURES.has(name)) {
-    const response = await fetchWhole(name, PICTURES.get(name));
+  if (release === CACHE && url.origin === self.location.origin && BANNERS.has(name)) {
+    const response = await fetchWhole(name, BANNERS.get(name));
     if (response) {
       await cache.put(name, response.clone());
       return response;

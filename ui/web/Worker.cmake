@@ -38,8 +38,8 @@ function(worker_list variable)
     set(all "${all}" PARENT_SCOPE)
 endfunction()
 
-# The first 128 bits of each file's SHA-256 tell a file cut short or of another
-# release as surely as all 256, in half the worker's bytes.
+# The first 128 bits of each file's SHA-256 are enough to tell a file cut short or
+# of another release, in half the worker's bytes.
 set(digest_length 32)
 set(all "")
 file(SHA256 ${SITE_DIR}/index.html QUINDOR_PAGE)

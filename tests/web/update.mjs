@@ -39,8 +39,8 @@ async function reload(page) {
     await waitForReady(page);
 }
 
-runGroup('WebUpdate', async ({ site }) => {
-    const engine = process.argv[4];
+const engine = process.argv[4];
+runGroup(`WebUpdate ${engine}`, async ({ site }) => {
     check(engine in kEngines, `the engine is one of ${Object.keys(kEngines).join(', ')}: ${engine}`);
     const releases = makeReleases(site);
     const server = await serve(releases.A.dir, { cacheControl: 'max-age=3600' });

@@ -88,7 +88,7 @@ function resolveInside(root, urlPath) {
 }
 
 // Starts serving `folder`. Resolves to {url, port, log, waiting, release,
-// stop}: url ends with '/'; log lists every answered request as {path,
+// publish, stop}: url ends with '/'; log lists every answered request as {path,
 // status, bytes, from} (the bytes sent; from: the path of the page or worker
 // that asked, by its Referer, or ''); waiting() lists the paths of the requests
 // held back now, and release() answers them and holds back nothing more;
@@ -100,9 +100,12 @@ function resolveInside(root, urlPath) {
 // contents (strings or Buffers) served in place of the folder's, with the
 // type of their extension: a page of a test's own beside the site, or a file
 // of the site broken. With `holdBack` (a regular expression), a request whose
-// path it matches waits for release().
-export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = null } = {}) {
-    const root = fs.realpathSync(path.resolve(folder));
+// path it matches waits for release(). `cacheControl` is the Cache-Control
+// header of every answer (a host that caches sends max-age=600 or more), and
+// publish(folder) serves another folder from the next request on, as a host
+// does once a new release is uploaded.
+export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = null, cacheControl = 'no-cache' } = {}) {
+    let root = fs.realpathSync(path.resolve(folder));
     const log = [];
     const reports = [];
     const sockets = new Set();
@@ -116,7 +119,7 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
             return;
         }
         const answer = (status, content, type) => {
-            const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ...kHostHeaders };
+            const headers = { 'Content-Type': type, 'Cache-Control': cacheControl, ...kHostHeaders };
             const policy = type.startsWith('text/html') && pagePolicy(content);
             if (policy) {
                 headers['Content-Security-Policy-Report-Only'] = `${policy}; report-uri ${kPolicyReportPath}`;
@@ -182,6 +185,9 @@ export function serve(folder, { port = 0, gzip = false, pages = {}, holdBack = n
                 port: actualPort,
                 log,
                 waiting: () => held.map((request) => request.path),
+                publish: (next) => {
+                    root = fs.realpathSync(path.resolve(next));
+                },
                 release: () => {
                     holding = null;
                     const answers = held;

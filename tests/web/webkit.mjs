@@ -9,6 +9,7 @@
 //   years by clicks with their exact texts and the live region's news;
 // - game: a game to a win, Yes, a second win, No, the ended page and a new
 //   game; the fatal box of a module that fails; offline after one visit;
+// - update: a new release from a host that caches, broken publishes first;
 // - phone: the hand layout in a frame of a phone's width (the browser's
 //   window has a least width; media queries follow the frame): texts of 16
 //   px or more, targets of 48 x 48 or more, no sideways scrolling, the play
@@ -18,7 +19,7 @@
 //   and the test server hears of it and of each of kBrokenPages, as it would
 //   of a breach of the page's policy in any WebKit test.
 // WebKitGTK has no touch: a phone's coarse pointer is not played here.
-// `node webkit.mjs SITE-DIR LAYOUT-JSON desktop|game|phone`, under the X
+// `node webkit.mjs SITE-DIR LAYOUT-JSON desktop|game|phone|update`, under the X
 // display run-webkit.sh starts. With QUINDOR_WEB_SCREENSHOTS set to a folder,
 // what WebKit drew is kept there as PNG files.
 import fs from 'node:fs';
@@ -35,6 +36,7 @@ import {
 } from './checks.mjs';
 import { changedPage, checkReportsName, injectScript, kBrokenPages, reportsOf } from './breaches.mjs';
 import { checkHand, checkPlayInReach, checkWidestTexts, playPlace, pressYears } from './hand.mjs';
+import { checkBrokenPublish, checkCaches, checkRelease, makeReleases, waitForTakeOver } from './releases.mjs';
 import { serve } from './serve.mjs';
 import { Key, launchWebKit } from './webkit-browser.mjs';
 
@@ -293,6 +295,48 @@ async function offline(server) {
     });
 }
 
+// A new release from a host that caches (max-age=3600), in the one window
+// WebKitWebDriver drives, visit by visit as a player's reloads: the broken
+// publishes leave A, B runs by the second visit and then offline, and every
+// visit and cache holds one release's files (update.mjs has the whole story
+// in Chromium and Firefox ESR, a window of A left open included).
+async function update(site) {
+    const releases = makeReleases(site);
+    const server = await serve(releases.A.dir, { cacheControl: 'max-age=3600' });
+    const reloadGame = async (page) => {
+        await page.reload();
+        await waitForReady(page);
+    };
+    try {
+        await withBrowser(() => launchWebKit(), async (browser) => {
+            const page = await openGame(browser, server.url);
+            await waitForServiceWorker(page);
+            await checkRelease(page, ['A'], 'A, the first visit');
+            await checkCaches(page, releases, ['A'], 'A kept');
+            for (const [key, file] of [['halfway', 'quindor.css'], ['truncated', 'quindor.wasm']]) {
+                await checkBrokenPublish(page, reloadGame, server, releases, key, file);
+            }
+            server.publish(releases.B.dir);
+            await reloadGame(page);
+            await checkRelease(page, ['A', 'B'], 'B published, first visit');
+            await waitForTakeOver(page, releases.B.cache);
+            await reloadGame(page);
+            await checkRelease(page, ['B'], 'B published, second visit');
+            await checkCaches(page, releases, ['A', 'B'], 'B kept');
+            await stopServer(server);
+            await reloadGame(page);
+            await checkRelease(page, ['B'], 'offline, a reload');
+            const before = await startGameByClicks(page, 60);
+            await page.click('#play');
+            const { won, state } = await waitForYear(page, before);
+            log(`offline: 60 and Set, a year ${won ? 'won' : `lost, now ${state.year}`}`);
+        });
+    } finally {
+        await server.stop();
+        releases.remove();
+    }
+}
+
 // ------------------------------------------------------------ phone widths
 
 // Phones' screens in CSS pixels, portrait: the widths of the hand layout
@@ -400,6 +444,7 @@ const kParts = {
         await offline(server);
     },
     phone: ({ site }) => phones(site),
+    update: ({ site }) => update(site),
 };
 
 const part = process.argv[4];

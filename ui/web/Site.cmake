@@ -1,7 +1,7 @@
 # Puts the site together in SITE_DIR once the generator and the font step have
-# written theirs: copies the module and the pictures, writes
-# the service worker with the list of files and a cache name made from their
-# digest, and prints the module's size and what a first visit loads.
+# written theirs: copies the module and the pictures, writes the service
+# worker (Worker.cmake), and prints the module's size and what a first visit
+# loads.
 # Run with cmake -P and: SOURCE_DIR (the project), SITE_DIR, MODULE (the
 # built quindor.wasm), VERSION, BUDGET and PHONE_BUDGET (bytes a first visit
 # may load on a desktop, at 1x or 2x, and on a phone at 3x),
@@ -23,24 +23,7 @@ file(COPY_FILE ${web}/FONTS.txt ${SITE_DIR}/fonts/README.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${DEJAVU_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-DejaVu.txt ONLY_IF_DIFFERENT)
 file(COPY_FILE ${LIBERATION_COPYRIGHT} ${SITE_DIR}/fonts/LICENSE-Liberation.txt ONLY_IF_DIFFERENT)
 
-# Every file of the site but the worker itself, in a fixed order; the
-# screenshots only the install dialog shows, which is never offline, stay out.
-file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
-list(REMOVE_ITEM files sw.js)
-list(FILTER files EXCLUDE REGEX "^screenshots/")
-list(SORT files)
-set(digests "")
-set(listed "'./'")
-foreach(file IN LISTS files)
-    file(SHA256 ${SITE_DIR}/${file} digest)
-    string(APPEND digests "${file} ${digest}\n")
-    string(APPEND listed ", '${file}'")
-endforeach()
-string(SHA256 digest "${digests}")
-string(SUBSTRING ${digest} 0 16 digest)
-set(QUINDOR_CACHE "quindor-${VERSION}-${digest}")
-set(QUINDOR_FILES "${listed}")
-configure_file(${web}/sw.js ${SITE_DIR}/sw.js @ONLY)
+include(${web}/Worker.cmake)
 
 get_filename_component(module_name ${MODULE} NAME)
 file(SIZE ${SITE_DIR}/${module_name} module_size)
@@ -53,10 +36,8 @@ message(STATUS "quindor.wasm: ${module_size} bytes")
 # install icon, which a phone's browser fetches to offer the game as an app.
 # iOS's home-screen icon (icons/flag-touch-180.png) is fetched when a player
 # adds the game to a home screen, not by a visit (neither WebKitGTK nor
-# Chromium asks for it): only the service worker's copy of the site counts it.
-file(GLOB fonts RELATIVE ${SITE_DIR} ${SITE_DIR}/fonts/*.woff2)
-set(page index.html quindor.css quindor.js quindor.wasm icons/flag-32.png
-    manifest.webmanifest sw.js ${fonts})
+# Chromium asks for it), and the service worker does not keep it.
+set(page ${worker_files} sw.js)
 function(check_first_visit what budget)
     set(total 0)
     set(lines "")

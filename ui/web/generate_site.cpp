@@ -6,10 +6,12 @@
 // writes index.html, which holds the first screen's style with the fitted font
 // sizes the font step wrote (FITS_CSS), its own script (early.js) and, made
 // last, its security policy, and quindor.css, the rest of the style
-// with the fonts' faces (FACES_CSS), from their templates in TEMPLATE_DIR, the
-// page script quindor.js from its source there, and manifest.webmanifest with
-// the screenshots it lists, copied from ASSETS_DIR/screenshots, into the site
-// folder.
+// with the fonts' faces (FACES_CSS), which the page names with a digest of it,
+// from their templates in TEMPLATE_DIR, the page script quindor.js from its
+// source there, and manifest.webmanifest with the screenshots it lists, copied
+// from ASSETS_DIR/screenshots, into the site folder.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -53,6 +55,33 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
     return true;
 }
 
+// 64-bit FNV-1a of `bytes`, in hex: a name for them that changes when they do.
+std::string Digest(std::string_view bytes) {
+    constexpr std::uint64_t kOffset = 14695981039346656037ULL;
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
+    std::uint64_t hash = kOffset;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * kPrime;
+    }
+    std::array<char, 17> hex{};
+    std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(hash));
+    return hex.data();
+}
+
+// The page's own script with the style's address carrying a digest of the style:
+// a browser may take a style sheet it holds in memory for a page that names
+// the same address (Firefox did, for a new tab of a new release, with the
+// style of the release before), so each release's page names its own.
+std::string WithStyleDigest(std::string earlyScript, std::string_view style) {
+    constexpr std::string_view kAddress = "\"quindor.css\"";
+    const std::size_t at = earlyScript.find(kAddress);
+    if (at == std::string::npos) {
+        throw std::runtime_error("the page's own script names no \"quindor.css\"");
+    }
+    earlyScript.replace(at, kAddress.size(), "\"quindor.css?" + Digest(style) + "\"");
+    return earlyScript;
+}
+
 constexpr const char* kUsage =
     "usage: quindor_site_generator tables LAYOUT_JSON FONTS_JSON\n"
     "       quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS\n";
@@ -82,8 +111,9 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
     }
     const site::PageStyle style =
         site::StyleSheets(Read(templates / "quindor.css.in"), Read(fitsCss), Read(facesCss));
-    const std::string page = site::WithSecurityPolicy(site::IndexHtml(
-        Read(templates / "index.html.in"), style.firstScreen, Read(templates / "early.js")));
+    const std::string page = site::WithSecurityPolicy(
+        site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen,
+                        WithStyleDigest(Read(templates / "early.js"), style.later)));
     written = written && Write(siteDir / "index.html", page) &&
               Write(siteDir / "quindor.css", style.later) &&
               Write(siteDir / "quindor.js", site::PageScript(Read(templates / "quindor.js"))) &&

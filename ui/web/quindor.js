@@ -218,7 +218,13 @@ function newGame() {
 }
 
 // Offline after the first visit: the service worker keeps the site, fetching
-// it once the game is there.
+// it once the game is there. Of the pictures it keeps those this browser
+// takes: the page writes down what it loaded for it first (in the cache
+// sw.js calls WINDOWS).
+function rememberLoads() {
+  const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+  return caches.open('quindor.windows').then((record) => record.put('loaded', new Response(JSON.stringify(loaded))));
+}
 if ('serviceWorker' in navigator) {
-  gameStarted.finally(() => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  gameStarted.finally(() => rememberLoads().catch(() => {}).then(() => navigator.serviceWorker.register('sw.js')).catch(() => {}));
 }

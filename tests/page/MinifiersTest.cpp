@@ -18,17 +18,18 @@ TEST(CssMinifier, CommentsAndNeedlessBlanksGoAndStringsStay) {
     EXPECT_THROW(Minified("a { content: \"open }"), std::invalid_argument);
 }
 
-TEST(ScriptCommentLines, WholeLineCommentsGoWithTheirLineBreakAndTheRestStays) {
+TEST(ScriptCommentLines, WholeLineCommentsGoWithTheirLineBreakIndentsGoAndTheRestStays) {
     const TextCase cases[] = {
         {"// head\n// more\n\nconst a = 1;\n", "\n\nconst a = 1;\n"},
         {"a();\n  // indented\n\t//\nb(); // kept: code before it\n",
          "a();\nb(); // kept: code before it\n"},
+        {"if (a) {\n  b( 1,  2);\n\t\tc();\n  \n}\n", "if (a) {\nb( 1,  2);\nc();\n\n}\n"},
         {"x = '// in a string';\n/* a block */\n", "x = '// in a string';\n/* a block */\n"},
         {"\n\n", "\n\n"},
         {"last();\n// no line break after it", "last();"},
         {"", ""},
     };
-    ExpectEachMade(WithoutCommentLines, cases);
+    ExpectEachMade(WithoutCommentLinesOrIndents, cases);
 }
 
 TEST(ScriptMinifier, CommentsAndNeedlessBlanksGoAndAStatementsEndStays) {

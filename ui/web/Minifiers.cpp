@@ -159,7 +159,7 @@ std::string MinifiedScript(std::string_view script) {
     return code;
 }
 
-std::string WithoutCommentLines(std::string_view script) {
+std::string WithoutCommentLinesOrIndents(std::string_view script) {
     std::string kept;
     // Each line with the break before it (the first line has none).
     std::size_t at = 0;
@@ -169,8 +169,10 @@ std::string WithoutCommentLines(std::string_view script) {
         const std::size_t end = std::min(script.find('\n', start), script.size());
         const std::string_view line = script.substr(start, end - start);
         const std::size_t code = line.find_first_not_of(" \t");
-        if (code == std::string_view::npos || !line.substr(code).starts_with("//")) {
-            kept.append(script.substr(at, end - at));
+        if (code == std::string_view::npos) {
+            kept.append(script.substr(at, start - at));
+        } else if (!line.substr(code).starts_with("//")) {
+            kept.append(script.substr(at, start - at)).append(line.substr(code));
         }
         at = end;
         first = false;

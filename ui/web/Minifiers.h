@@ -19,8 +19,9 @@ std::string Minified(std::string_view css);
 std::string MinifiedScript(std::string_view script);
 
 // A script without its comments of whole lines (a line of blanks and "//..."),
-// each with the line break before it; the rest, its other lines and their
-// ends included, stays as written.
-std::string WithoutCommentLines(std::string_view script);
+// each with the line break before it, and without the blanks that begin its
+// other lines; the rest, their ends included, stays as written. For a script
+// with no string or template over several lines, whose lines it would change.
+std::string WithoutCommentLinesOrIndents(std::string_view script);
 
 }  // namespace quindor::web::site

@@ -7,7 +7,7 @@
 namespace quindor::web::site {
 
 std::string PageScript(std::string_view source) {
-    return Fill(WithoutCommentLines(source), {}, PageIds());
+    return Fill(WithoutCommentLinesOrIndents(source), {}, PageIds());
 }
 
 }  // namespace quindor::web::site

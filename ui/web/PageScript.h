@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The page script, quindor.js, as the site serves it: its readers' comment
-// lines gone and the page's ids filled in (see PageIds).
+// lines and indents gone and the page's ids filled in (see PageIds).
 namespace quindor::web::site {
 
 std::string PageScript(std::string_view source);

@@ -36,34 +36,15 @@ if [[ $# -ne 1 ]]; then
     exit 2
 fi
 game=$1
-readonly skip_status=77
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=orca/game.sh
+source "$here/orca/game.sh"
 readonly caption='Quindor (feel your real chance to win)'
-readonly start_status='Please try to win USA Green Card.'
-readonly play_caption='Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)'
-readonly fee=64
-# A year is won about once in 90 to 180: 1500 years without one would come
-# about once in a hundred thousand runs.
-readonly max_years=${QUINDOR_ORCA_MAX_YEARS:-1500}
-# Every wait polls for what it waits for, with a deadline in seconds that only
-# a hung program reaches. Starting takes Orca and the game far more work than
-# any key: beside two builds, other tests and stress-ng on two cores, Orca once
-# took more than a minute to say it was on.
-readonly deadline=60 start_deadline=300
 
 step_note() { echo "orca: $*"; }
 
-for tool in Xvfb xdpyinfo xdotool xprop openbox dbus-daemon /usr/bin/orca; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "orca: SKIP: $tool is not installed" >&2
-        exit "$skip_status"
-    fi
-done
-if ! /usr/bin/python3 -c 'import orca.orca_platform, orca.speechserver, pyatspi' 2>/dev/null; then
-    echo "orca: SKIP: Orca's Python modules cannot be loaded" >&2
-    exit "$skip_status"
-fi
+require_session_programs
 
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
 

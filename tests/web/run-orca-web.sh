@@ -32,20 +32,13 @@ if [[ $# -lt 3 || $# -gt 4 ]]; then
     exit 2
 fi
 node=$1 site=$2 engine=$3 answer_no=${4:-}
-readonly skip_status=77
+here=$(cd "$(dirname "$0")" && pwd)
+e2e=$here/../e2e
+# shellcheck source=../e2e/orca/game.sh
+source "$e2e/orca/game.sh"
 readonly age_prompt='Please select your age:'
 readonly reminder_title='Important' reminder_text='Please make your choice!'
-readonly start_status='Please try to win USA Green Card.'
-readonly play_caption='Please pay virtual $64 and participate in the USA Green Card lottery. Good Luck :)'
 readonly ended_text='The game has ended.'
-readonly fee=64
-# A year is won about once in 90 to 180: 1500 years without one would come
-# about once in a hundred thousand runs.
-readonly max_years=${QUINDOR_ORCA_MAX_YEARS:-1500}
-# Every wait polls for what it waits for, with a deadline in seconds that only
-# a hung program reaches; a browser's start under Orca beside two others took
-# half a minute.
-readonly deadline=60 start_deadline=300
 
 case $engine in
     firefox) browser=(firefox-esr) ;;
@@ -53,19 +46,8 @@ case $engine in
     webkit) browser=(/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser) ;;
     *) echo "$0: no such engine: $engine" >&2; exit 2 ;;
 esac
-for tool in Xvfb xdpyinfo xdotool xprop openbox dbus-daemon /usr/bin/orca "${browser[0]}"; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "orca: SKIP: $tool is not installed" >&2
-        exit "$skip_status"
-    fi
-done
-if ! /usr/bin/python3 -c 'import orca.orca_platform, orca.speechserver, pyatspi' 2>/dev/null; then
-    echo "orca: SKIP: Orca's Python modules cannot be loaded" >&2
-    exit "$skip_status"
-fi
+require_session_programs "${browser[0]}"
 
-here=$(cd "$(dirname "$0")" && pwd)
-e2e=$here/../e2e
 # shellcheck source=../e2e/xvfb.sh
 source "$e2e/xvfb.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quindor-orca-web.XXXXXX")

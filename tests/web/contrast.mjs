@@ -11,7 +11,7 @@ import path from 'node:path';
 import { audit } from './axe-audit.mjs';
 import {
     check, clickDialogButton, dialogButton, fail, kDesktopViewport, launchChromium, launchFirefox, log,
-    openGame, playUntilWin, poll, runGroup, startGameByMouse, withBrowser,
+    openGame, openWithModuleLost, playUntilWin, poll, runGroup, startGameByMouse, withBrowser,
 } from './harness.mjs';
 
 const kPhone = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -238,16 +238,10 @@ async function checkStates(browser, server, { name, viewport, force, normalBanne
     await (await dialogButton(page, 'winDialog', 'No')).click();
     await page.close();
 
-    // A context of its own: no service worker keeps the module there.
-    const context = await browser.createBrowserContext();
-    const failing = await context.newPage();
-    await force(failing);
-    await failing.setViewport(viewport);
-    await failing.setRequestInterception(true);
-    failing.on('request', (request) => (/\.wasm$/.test(new URL(request.url()).pathname)
-        ? request.abort() : request.continue()));
-    await failing.goto(server.url, { waitUntil: 'load' });
-    await poll(failing, () => document.getElementById('fatalDialog').open, null, 'the fatal box of a module that cannot load');
+    const { context, page: failing } = await openWithModuleLost(browser, server.url, async (failing) => {
+        await force(failing);
+        await failing.setViewport(viewport);
+    });
     await checkState(failing, 'with the fatal box open');
     await context.close();
     return states;

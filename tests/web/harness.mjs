@@ -342,6 +342,22 @@ export async function poll(page, fn, arg, what, { deadlineMs = kDeadlineMs, inte
     }
 }
 
+// A page whose module never comes, once its fatal box is open: in a browser
+// context of its own, where no service worker keeps the module. `prepare`
+// readies the page before it is opened (its viewport, an emulation). The
+// caller closes the context.
+export async function openWithModuleLost(browser, url, prepare = async () => {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await prepare(page);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (/\.wasm$/.test(new URL(request.url()).pathname)
+        ? request.abort() : request.continue()));
+    await page.goto(url, { waitUntil: 'load' });
+    await poll(page, () => document.getElementById('fatalDialog').open, null, 'the fatal box of a module that cannot load');
+    return { context, page };
+}
+
 // ----------------------------------------------------------- the game page
 
 export const kStartStatus = 'Please try to win USA Green Card.';

@@ -14,7 +14,7 @@
 // and pass the same checks with fewer tapped years.
 import {
     check, checkEnded, checkEqual, checkStartState, dialogButton, launchChromium, launchFirefox, log,
-    openGame, playUntilWin, poll, runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
+    openGame, openWithModuleLost, playUntilWin, poll, runGroup, snapshot, waitForNewGame, waitForYear, withBrowser,
 } from './harness.mjs';
 import { kNarrowestSituation, kWidestSituation, showWidestTexts } from './checks.mjs';
 import { checkHand, checkPlayInReach, checkWidestTexts, playPlace, pressYears } from './hand.mjs';
@@ -120,15 +120,9 @@ async function checkPhone(browser, server, viewport, tappedYears = kTappedYears)
     await checkHand(page, `${what}, the game ended`);
     await page.close();
 
-    // The fatal box, as a browser that cannot load the module shows it (a
-    // context of its own: no service worker keeps the module there).
-    const context = await browser.createBrowserContext();
-    const failing = await context.newPage();
-    await failing.setViewport(viewport);
-    await failing.setRequestInterception(true);
-    failing.on('request', (request) => (/\.wasm$/.test(new URL(request.url()).pathname) ? request.abort() : request.continue()));
-    await failing.goto(server.url, { waitUntil: 'load' });
-    await poll(failing, () => document.getElementById('fatalDialog').open, null, 'the fatal box of a module that cannot load');
+    // The fatal box, as a browser that cannot load the module shows it.
+    const { context, page: failing } = await openWithModuleLost(
+        browser, server.url, (failing) => failing.setViewport(viewport));
     await checkHand(failing, `${what}, the fatal box open`);
     await tapDialogButton(failing, 'fatalDialog', 'OK');
     await checkEnded(failing);

@@ -8,7 +8,7 @@
 // sideways scroll.
 import { checkFits } from './fit.mjs';
 import {
-    checkEnded, clickDialogButton, kFeePerYear, launchChromium, launchFirefox, log, openGame, playUntilWin, poll,
+    checkEnded, clickDialogButton, kFeePerYear, launchChromium, launchFirefox, log, openGame, openWithModuleLost, playUntilWin, poll,
     runGroup, snapshot, startGameByMouse, waitForNewGame, waitForYear, withBrowser,
 } from './harness.mjs';
 
@@ -63,15 +63,9 @@ async function checkDevice(browser, browserName, server, device, smallestText) {
     await check(page, 'once the game has ended');
     await page.close();
 
-    const context = await browser.createBrowserContext();
-    const failing = await context.newPage();
-    await failing.setViewport(device.viewport);
-    await failing.setRequestInterception(true);
-    failing.on('request', (request) => (/\.wasm$/.test(new URL(request.url()).pathname)
-        ? request.abort() : request.continue()));
-    await failing.goto(server.url, { waitUntil: 'load' });
+    const { context, page: failing } = await openWithModuleLost(
+        browser, server.url, (failing) => failing.setViewport(device.viewport));
     await spaceOut(failing);
-    await poll(failing, () => document.getElementById('fatalDialog').open, null, 'the fatal box of a module that cannot load');
     await check(failing, 'with the fatal box open');
     await context.close();
 }

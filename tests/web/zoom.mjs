@@ -9,7 +9,7 @@
 // focused control always in view, Yes by Return, a second win answered No.
 import { checkFits } from './fit.mjs';
 import {
-    check, checkEqual, checkEnded, launchChromium, launchFirefox, log, openGame, poll, runGroup,
+    check, checkEqual, checkEnded, launchChromium, launchFirefox, log, openGame, openWithModuleLost, poll, runGroup,
     snapshot, waitForNewGame, waitForYear, withBrowser,
 } from './harness.mjs';
 
@@ -93,16 +93,9 @@ async function playByKeys(browser, server, zoom, smallestText) {
         'No by Tab and Return');
     await page.close();
 
-    // The fatal box, of a page whose module never comes (a context of its
-    // own: no service worker keeps the module there).
-    const context = await browser.createBrowserContext();
-    const failing = await context.newPage();
-    await failing.setViewport(viewport);
-    await failing.setRequestInterception(true);
-    failing.on('request', (request) => (/\.wasm$/.test(new URL(request.url()).pathname)
-        ? request.abort() : request.continue()));
-    await failing.goto(server.url, { waitUntil: 'load' });
-    await poll(failing, () => document.getElementById('fatalDialog').open, null, 'the fatal box of a module that cannot load');
+    // The fatal box, of a page whose module never comes.
+    const { context, page: failing } = await openWithModuleLost(
+        browser, server.url, (failing) => failing.setViewport(viewport));
     await checkFits(failing, where('with the fatal box open'), { smallestText });
     await checkFocusInView(failing, where('with the fatal box open'));
     await context.close();

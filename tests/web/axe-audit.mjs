@@ -2,11 +2,12 @@
 // practices included, and every rule of WCAG 2.0, 2.1 and 2.2 at levels A and
 // AA, also those axe leaves off by default. Returns the violations found, each
 // with where and in which state.
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { check, log } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
-const axeSource = require.resolve('axe-core/axe.min.js');
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // The WCAG levels every state must meet, as axe-core tags its rules. Rules
 // axe marks experimental or deprecated stay out, as its own choice by tags
@@ -16,8 +17,10 @@ const kLeftOut = ['experimental', 'deprecated'];
 
 // Audits the page as it is; `device.name` and `state` say where, in the log and in each violation.
 export async function audit(page, device, state) {
+    // Run by the browser's automation, which the page's content policy does
+    // not govern, as a script tag of the page would be.
     if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
-        await page.addScriptTag({ path: axeSource });
+        await page.evaluate(axeSource);
     }
     const result = await page.evaluate(async (wcagTags, leftOut) => {
         const wcagRules = window.axe.getRules(wcagTags)

@@ -27,8 +27,6 @@ async function press(page, device, target) {
 async function auditStates(browser, server, device) {
     const violations = [];
     const page = await browser.newPage();
-    // axe is added as a script of the page, whatever its content policy.
-    await page.setBypassCSP(true);
     await openGame(browser, server.url, { page, viewport: device.viewport });
     violations.push(...await audit(page, device, 'at the start'));
 

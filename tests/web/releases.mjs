@@ -62,6 +62,23 @@ function copy(from, to) {
     return to;
 }
 
+// The page with its content policy made again for its inline code as the
+// page now holds it, as the site generator makes it: the SHA-256 of each
+// inline script and style (their tags carry no attributes) in place of those
+// of the release it was copied from.
+function withPolicyOfItsCode(page) {
+    const hashes = (tag) => [...page.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))]
+        .map(([, code]) => `'sha256-${crypto.createHash('sha256').update(code, 'utf8').digest('base64')}'`);
+    const directive = (policy, name, sources) => policy.replace(new RegExp(`${name} ([^;]*)`), (_, list) =>
+        `${name} ${[...list.split(' ').filter((source) => !source.startsWith("'sha256-")), ...sources].join(' ')}`);
+    const policed = page.replace(/(<meta http-equiv="Content-Security-Policy" content=")([^"]*)"/, (_, head, policy) =>
+        `${head}${directive(directive(policy, 'script-src', hashes('script')), 'style-src', hashes('style'))}"`);
+    if (policed === page) {
+        throw new Error('the page has no content policy to make again');
+    }
+    return policed;
+}
+
 function makeWorker(folder, version) {
     execFileSync('cmake', [`-DSITE_DIR=${folder}`, `-DVERSION=${version}`, '-P', kWorkerStep], { stdio: 'inherit' });
 }
@@ -100,7 +117,7 @@ export function makeReleases(site) {
         if (renamed === page) {
             throw new Error('the page names no quindor.css with a digest');
         }
-        return renamed;
+        return withPolicyOfItsCode(renamed);
     });
     edit(b, 'quindor.js', (bytes) => Buffer.concat([bytes,
         Buffer.from(`\ndocument.documentElement.dataset.script = '${kMarker}';\n`)]));

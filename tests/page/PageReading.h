@@ -34,7 +34,7 @@ inline std::string Concatenated(std::initializer_list<std::string_view> parts) {
 // The declarations of every rule of `css` (one rule a line) whose selectors
 // name the control, joined by ';'.
 inline std::string RulesFor(const std::string& css, std::string_view name) {
-    const std::string id = "#" + std::string(name);
+    const std::string id = std::string("#").append(name);
     std::string declarations;
     std::istringstream lines(css);
     for (std::string line; std::getline(lines, line);) {

@@ -109,22 +109,28 @@ export function makeReleases(site) {
         return marked;
     });
     edit(b, 'quindor.css', (bytes) => Buffer.concat([bytes, Buffer.from(`\n:root{--release:"${kMarker}"}\n`)]));
-    // The page names its style with a digest of it: B's page names B's style.
-    const styleDigest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, 'quindor.css'))).digest('hex');
-    edit(b, 'index.html', (bytes) => {
-        const page = bytes.toString('utf8');
-        const renamed = page.replace(/"quindor\.css\?[0-9a-f]+"/, `"quindor.css?${styleDigest.slice(0, 16)}"`);
-        if (renamed === page) {
-            throw new Error('the page names no quindor.css with a digest');
-        }
-        return withPolicyOfItsCode(renamed);
-    });
     edit(b, 'quindor.js', (bytes) => Buffer.concat([bytes,
         Buffer.from(`\ndocument.documentElement.dataset.script = '${kMarker}';\n`)]));
     edit(b, 'quindor.wasm', withSection);
-    swap(b, 'banner.webp', 'banner@2x.webp');
-    swap(b, 'banner.jpg', 'banner@2x.jpg');
-    swap(b, 'hand-cursor.png', 'hand-cursor@2x.png');
+    const swapped = [['banner.webp', 'banner@2x.webp'], ['banner.jpg', 'banner@2x.jpg'],
+        ['hand-cursor.png', 'hand-cursor@2x.png'], ['fonts/sans.woff2', 'fonts/sans-bold.woff2']];
+    for (const [one, other] of swapped) {
+        swap(b, one, other);
+    }
+    // The page and its style name each file with a digest of it, as the
+    // generator writes them: B's name B's files, the style's digest taken once
+    // the style names its own.
+    const named = (text) => ['quindor.css', ...swapped.flat()].reduce((written, file) => {
+        const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(b, file))).digest('hex');
+        const pattern = new RegExp(`(["(]${file.replace(/\./g, '\\.')})\\?[0-9a-f]+`, 'g');
+        return written.replace(pattern, `$1?${digest.slice(0, 8)}`);
+    }, text);
+    edit(b, 'quindor.css', (bytes) => named(bytes.toString('utf8')));
+    edit(b, 'index.html', (bytes) => {
+        const page = bytes.toString('utf8');
+        check(/"quindor\.css\?[0-9a-f]+"/.test(page), 'the page names its style with a digest');
+        return withPolicyOfItsCode(named(page));
+    });
     makeWorker(b, version);
 
     const truncated = copy(b, path.join(root, 'truncated'));
@@ -144,13 +150,31 @@ export function makeReleases(site) {
     };
 }
 
-// The release each part of the page came from, by the markers B carries.
+// The release each part of the page came from, by the markers B carries; the
+// fonts by their faces' widths: B's regular face draws the bold one's glyphs,
+// wider than its bold face's (in letters both faces hold: each is cut to the
+// page's texts in it).
 async function markers(page) {
-    return page.evaluate(() => ({
-        page: document.documentElement.dataset.release || 'A',
-        script: document.documentElement.dataset.script || 'A',
-        style: getComputedStyle(document.documentElement).getPropertyValue('--release').replace(/["\s]/g, '') || 'A',
-    }));
+    return page.evaluate(async () => {
+        const width = async (weight) => {
+            const font = `${weight} 20px "Quindor Sans"`;
+            await document.fonts.load(font);
+            const sample = document.createElement('span');
+            sample.textContent = 'AuthorAuthorAuthor';
+            sample.style.font = font;
+            sample.style.position = 'absolute';
+            document.body.append(sample);
+            const drawn = sample.getBoundingClientRect().width;
+            sample.remove();
+            return drawn;
+        };
+        return {
+            page: document.documentElement.dataset.release || 'A',
+            script: document.documentElement.dataset.script || 'A',
+            style: getComputedStyle(document.documentElement).getPropertyValue('--release').replace(/["\s]/g, '') || 'A',
+            fonts: (await width(400)) > (await width(700)) ? 'B' : 'A',
+        };
+    });
 }
 
 // Checks that the page, its script and its style are all of one release, and
@@ -161,7 +185,7 @@ export async function checkRelease(page, expected, what) {
     check(releases.length === 1, `${what}: a mix of releases ran: ${JSON.stringify(parts)}`);
     const release = releases[0] === kMarker ? 'B' : 'A';
     check(expected.includes(release), `${what}: release ${release} ran, expected ${expected.join(' or ')}`);
-    log(`${what}: release ${release} (page, script and style alike)`);
+    log(`${what}: release ${release} (page, script, style and fonts alike)`);
     return release;
 }
 

@@ -77,7 +77,7 @@ runGroup(`WebUpdate ${engine}`, async ({ site }) => {
             const mark = server.log.length;
             await left.setViewport(kLargeViewport);
             await poll(left, () => performance.getEntriesByType('resource')
-                .some((entry) => entry.name.endsWith('/banner@2x.webp')), null, 'the grown window to take the @2x banner');
+                .some((entry) => new URL(entry.name).pathname.endsWith('/banner@2x.webp')), null, 'the grown window to take the @2x banner');
             checkEqual(server.log.slice(mark).map((entry) => entry.path), [], 'what the grown window of A asked the host for');
             for (const file of ['banner@2x.webp', 'hand-cursor.png', 'hand-cursor@2x.png']) {
                 checkEqual(await fetchedDigest(left, file), releases.A.digests[file], `the window of A asks for ${file}`);

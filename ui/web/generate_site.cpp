@@ -5,13 +5,11 @@
 //   quindor_site_generator site TEMPLATE_DIR ASSETS_DIR SITE_DIR FACES_CSS FITS_CSS
 // writes index.html, which holds the first screen's style with the fitted font
 // sizes the font step wrote (FITS_CSS), its own script (early.js) and, made
-// last, its security policy, and quindor.css, the rest of the style
-// with the fonts' faces (FACES_CSS), which the page names with a digest of it,
-// from their templates in TEMPLATE_DIR, the page script quindor.js from its
-// source there, and manifest.webmanifest with the screenshots it lists, copied
+// last, its security policy; quindor.css, the rest of the style with the
+// fonts' faces (FACES_CSS); the page script quindor.js; all from their sources
+// in TEMPLATE_DIR, every address of a site file they name carrying a digest of
+// the file; and manifest.webmanifest with the screenshots it lists, copied
 // from ASSETS_DIR/screenshots, into the site folder.
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileAddresses.h"
 #include "LayoutJson.h"
 #include "Manifest.h"
 #include "PageHtml.h"
@@ -55,31 +54,24 @@ bool Write(const std::filesystem::path& path, const std::string& content) {
     return true;
 }
 
-// 64-bit FNV-1a of `bytes`, in hex: a name for them that changes when they do.
-std::string Digest(std::string_view bytes) {
-    constexpr std::uint64_t kOffset = 14695981039346656037ULL;
-    constexpr std::uint64_t kPrime = 1099511628211ULL;
-    std::uint64_t hash = kOffset;
-    for (const char byte : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(byte)) * kPrime;
+// The site's files the page and its style may name, with their digests: the
+// pictures of ASSETS_DIR's top level and the fonts the font step wrote into
+// the site, as the site serves them.
+quindor::web::site::FileDigests NamedFiles(const std::filesystem::path& assets,
+                                           const std::filesystem::path& siteDir) {
+    quindor::web::site::FileDigests files;
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        if (entry.is_regular_file()) {
+            files[entry.path().filename().string()] = quindor::web::site::Digest(Read(entry.path()));
+        }
     }
-    std::array<char, 17> hex{};
-    std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(hash));
-    return hex.data();
-}
-
-// The page's own script with the style's address carrying a digest of the style:
-// a browser may take a style sheet it holds in memory for a page that names
-// the same address (Firefox did, for a new tab of a new release, with the
-// style of the release before), so each release's page names its own.
-std::string WithStyleDigest(std::string earlyScript, std::string_view style) {
-    constexpr std::string_view kAddress = "\"quindor.css\"";
-    const std::size_t at = earlyScript.find(kAddress);
-    if (at == std::string::npos) {
-        throw std::runtime_error("the page's own script names no \"quindor.css\"");
+    for (const auto& entry : std::filesystem::directory_iterator(siteDir / "fonts")) {
+        if (entry.path().extension() == ".woff2") {
+            files["fonts/" + entry.path().filename().string()] =
+                quindor::web::site::Digest(Read(entry.path()));
+        }
     }
-    earlyScript.replace(at, kAddress.size(), "\"quindor.css?" + Digest(style) + "\"");
-    return earlyScript;
+    return files;
 }
 
 constexpr const char* kUsage =
@@ -111,11 +103,16 @@ int WriteSite(const std::filesystem::path& templates, const std::filesystem::pat
     }
     const site::PageStyle style =
         site::StyleSheets(Read(templates / "quindor.css.in"), Read(fitsCss), Read(facesCss));
-    const std::string page = site::WithSecurityPolicy(
+    site::FileDigests files = NamedFiles(assets, siteDir);
+    const std::string laterStyle = site::WithDigestedAddresses(style.later, files);
+    files["quindor.css"] = site::Digest(laterStyle);
+    // The policy last, from the page's inline code as it is written.
+    const std::string page = site::WithSecurityPolicy(site::WithDigestedAddresses(
         site::IndexHtml(Read(templates / "index.html.in"), style.firstScreen,
-                        WithStyleDigest(Read(templates / "early.js"), style.later)));
+                        Read(templates / "early.js")),
+        files));
     written = written && Write(siteDir / "index.html", page) &&
-              Write(siteDir / "quindor.css", style.later) &&
+              Write(siteDir / "quindor.css", laterStyle) &&
               Write(siteDir / "quindor.js", site::PageScript(Read(templates / "quindor.js"))) &&
               Write(siteDir / "manifest.webmanifest", site::Manifest(screenshotSizes));
     return written ? 0 : 1;

@@ -55,12 +55,15 @@ TEST(FileAddresses, ThePageAndItsStyleNameEveryPictureAndFontWithADigest) {
     const std::string page = WithDigestedAddresses(Page(), files);
     const std::string later = WithDigestedAddresses(Style().later, files);
     for (const auto& [file, digest] : files) {
-        const std::string plain = "(" + file + ")";
-        const std::string quoted = "\"" + file + "\"";
+        const std::string plain = Concatenated({"(", file, ")"});
+        const std::string quoted = Concatenated({"\"", file, "\""});
+        const std::string digested = Concatenated({file, "?", digest});
         EXPECT_EQ(page.find(plain), std::string::npos) << file;
         EXPECT_EQ(page.find(quoted), std::string::npos) << file;
         EXPECT_EQ(later.find(plain), std::string::npos) << file;
-        EXPECT_NE((page + later).find(file + "?" + digest), std::string::npos) << file;
+        EXPECT_TRUE(page.find(digested) != std::string::npos ||
+                    later.find(digested) != std::string::npos)
+            << file;
     }
 }
 

@@ -37,16 +37,6 @@ TEST(FileAddresses, AFileStandingAloneInQuotesOrUrlCarriesItsDigest) {
     ExpectEachMade(written, cases);
 }
 
-TEST(FileAddresses, ADigestChangesWithItsBytesAndIsEightHexDigits) {
-    const std::string one = Digest("banner A");
-    EXPECT_EQ(one.size(), 8U);
-    EXPECT_EQ(one.find_first_not_of("0123456789abcdef"), std::string::npos) << one;
-    EXPECT_EQ(Digest("banner A"), one);
-    EXPECT_NE(Digest("banner B"), one);
-    // 64-bit FNV-1a of "a" is af63dc4c8601ec8c: its low 32 bits.
-    EXPECT_EQ(Digest("a"), "8601ec8c");
-}
-
 TEST(FileAddresses, ThePageAndItsStyleNameEveryPictureAndFontWithADigest) {
     const FileDigests files = {{"banner.webp", "1a2b3c4d"},     {"banner@2x.webp", "5e6f7a8b"},
                                {"banner.jpg", "11111111"},      {"banner@2x.jpg", "22222222"},

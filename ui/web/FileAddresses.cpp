@@ -1,23 +1,6 @@
 #include "FileAddresses.h"
 
-#include <array>
-#include <cstdint>
-#include <cstdio>
-
 namespace quindor::web::site {
-
-std::string Digest(std::string_view bytes) {
-    constexpr std::uint64_t kOffset = 14695981039346656037ULL;
-    constexpr std::uint64_t kPrime = 1099511628211ULL;
-    std::uint64_t hash = kOffset;
-    for (const char byte : bytes) {
-        hash = (hash ^ static_cast<unsigned char>(byte)) * kPrime;
-    }
-    std::array<char, 9> hex{};
-    std::snprintf(hex.data(), hex.size(), "%08lx",
-                  static_cast<unsigned long>(hash & 0xFFFFFFFFU));
-    return hex.data();
-}
 
 namespace {
 

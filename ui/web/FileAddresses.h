@@ -13,12 +13,8 @@
 // query.
 namespace quindor::web::site {
 
-// A short name for some bytes that changes when they do: the low 32 bits of
-// their 64-bit FNV-1a, in hex. It tells two releases of a file apart; whether
-// a file came whole is the service worker's check, by SHA-256.
-std::string Digest(std::string_view bytes);
-
-// Site files by their addresses (relative to the page), each with its digest.
+// Site files by their addresses (relative to the page), each with its digest
+// (Digest, Digests.h).
 using FileDigests = std::map<std::string, std::string, std::less<>>;
 
 // `text` with each address of `files` that stands alone between quotes or in

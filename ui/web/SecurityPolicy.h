@@ -13,10 +13,6 @@
 // placed in it last.
 namespace quindor::web::site {
 
-inline constexpr std::size_t kSha256Size = 32;
-std::array<unsigned char, kSha256Size> Sha256(std::string_view bytes);
-// RFC 4648's base64, padded.
-std::string Base64(std::span<const unsigned char> bytes);
 // The source expression that allows an inline script or style of exactly this text.
 std::string HashSource(std::string_view text);
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Digests.h"
 #include "FileAddresses.h"
 #include "LayoutJson.h"
 #include "Manifest.h"

@@ -73,12 +73,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-fail() {
-    echo "orca: FAIL: $*" >&2
-    report_outputs
-    exit 1
-}
-
 start_orca_session "$e2e/orca"
 
 # --- the page, served and opened -------------------------------------------------------------

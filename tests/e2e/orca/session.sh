@@ -3,10 +3,10 @@
 # on it, speaking into its debug log through a speech server that speaks
 # nowhere (silent_speech.py), and the reading of what Orca said, step by step.
 # Source it after xvfb.sh, with these set: work (a private folder), log (Orca's
-# debug log in it), deadline and start_deadline (seconds), fail (a function
-# that reports and exits), and game_pid, the program listened to once it runs:
-# every wait gives up when it has ended. The program's own output belongs in
-# $work/game.log.
+# debug log in it), deadline and start_deadline (seconds), and game_pid, the
+# program listened to once it runs: every wait gives up when it has ended. The
+# program's own output belongs in $work/game.log. A failure ends the script
+# with fail, which reports the session's outputs.
 
 game_pid= orca_pid= bus_pid=
 # What the program listened to is called in messages.
@@ -184,6 +184,13 @@ report_outputs() {
         echo "orca: the end of Orca's debug log:" >&2
         tail -n 15 "$log" | cut -c1-200 | sed 's/^/    /' >&2
     fi
+}
+
+# Reports the failure with the session's outputs and ends the script.
+fail() {
+    echo "orca: FAIL: $*" >&2
+    report_outputs
+    exit 1
 }
 
 # --- a private desktop session -------------------------------------------------------------
